@@ -1,0 +1,98 @@
+#include "engine/core/Component.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/detail/RuntimeState.hpp"
+
+namespace velora {
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
+    if (enabled)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+int Component::StartCoroutine(Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    if (destroyed_ || !gameObject_->activeInHierarchy()) {
+        Debug::LogWarning("Coroutine couldn't be started because the game object '" +
+                          gameObject_->name + "' is inactive!");
+        h.destroy();
+        return 0;
+    }
+    auto& st = State();
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->owner = this;
+    entry->handle = h;
+    entry->id = ++st.nextRoutineId;
+    RoutineEntry* e = entry.get();
+    st.routines.push_back(std::move(entry));
+    e->running = true;
+    h.resume();
+    e->running = false;
+    if (h.done() || e->stopRequested) {
+        h.destroy();
+        e->dead = true;
+        return 0;
+    }
+    return e->id;
+}
+
+void Component::StopCoroutine(int id) {
+    for (auto& e : State().routines) {
+        if (e->dead || e->id != id || e->owner != this) continue;
+        if (e->running) {
+            e->stopRequested = true;
+        } else {
+            e->handle.destroy();
+            e->dead = true;
+        }
+    }
+}
+
+void Component::StopAllCoroutines() { RuntimeAccess::StopRoutinesOf(this); }
+
+void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
+    InvokeRepeating(std::move(name), seconds, -1, std::move(fn));
+}
+
+void Component::InvokeRepeating(std::string name, float first, float interval,
+                                std::function<void()> fn) {
+    auto e = std::make_unique<InvokeEntry>();
+    e->owner = this;
+    e->name = std::move(name);
+    e->due = Time::time + first;
+    e->interval = interval;
+    e->fn = std::move(fn);
+    State().invokes.push_back(std::move(e));
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    for (auto& e : State().invokes)
+        if (e->owner == this && e->name == name) e->dead = true;
+}
+
+void Component::CancelInvoke() { RuntimeAccess::CancelInvokesOf(this); }
+
+bool Component::IsInvoking(std::string_view name) const {
+    return std::any_of(State().invokes.begin(), State().invokes.end(), [&](const auto& e) {
+        return !e->dead && e->owner == this && e->name == name;
+    });
+}
+
+}  // namespace velora

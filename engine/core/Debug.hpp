@@ -1,0 +1,20 @@
+#pragma once
+// The debug log: log, warning and error lines, written through spdlog and recorded for
+// automation (kind "log").
+#include <filesystem>
+#include <string_view>
+
+namespace velora {
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+
+    // Logs go to standard error and, once opened, to this file too.
+    static bool OpenLogFile(const std::filesystem::path& file);
+    static void SetQuiet(bool quiet);  // no console output (benchmarks)
+};
+
+}  // namespace velora

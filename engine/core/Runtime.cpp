@@ -1,0 +1,301 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Input.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/detail/RuntimeState.hpp"
+
+namespace velora {
+
+namespace {
+constexpr double kEpsilon = 1e-7;
+
+template <class F>
+void ForEachLive(F&& call) {
+    auto& list = State().components;
+    const std::size_t count = list.size();  // components added during the pass wait a frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->isActiveAndEnabled()) call(c);
+    }
+}
+}  // namespace
+
+namespace {
+void InitScenes(RuntimeState& st) {
+    auto dontDestroy = std::make_unique<Scene>();
+    dontDestroy->name = "DontDestroyOnLoad";
+    dontDestroy->isLoaded = true;
+    auto untitled = std::make_unique<Scene>();
+    untitled->name = "Untitled";
+    untitled->isLoaded = true;
+    st.activeScene = untitled.get();
+    st.buildingScene = nullptr;
+    st.scenes.push_back(std::move(dontDestroy));
+    st.scenes.push_back(std::move(untitled));
+}
+}  // namespace
+
+RuntimeState& State() {
+    static RuntimeState state;
+    if (state.scenes.empty()) InitScenes(state);
+    return state;
+}
+
+void RuntimeAccess::MarkStarted(Component* c) { c->started_ = true; }
+void RuntimeAccess::MarkDestroyed(Component* c) { c->destroyed_ = true; }
+
+void RuntimeAccess::Awaken(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) c->OnEnable();
+}
+
+void RuntimeAccess::Activate(GameObject* o, bool active) {
+    auto& st = State();
+    std::vector<Component*> comps;
+    for (const auto& c : o->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_ || o->activeInHierarchy() != active) continue;
+        if (active) {
+            if (!c->awoken_) {
+                if (st.constructionDepth == 0) Awaken(c);
+            } else if (c->enabled_) {
+                c->OnEnable();
+            }
+        } else {
+            if (c->awoken_ && c->enabled_) c->OnDisable();
+            StopRoutinesOf(c);
+        }
+    }
+    const std::vector<Transform*> children = o->transform_->children();
+    for (Transform* child : children)
+        if (child->gameObject()->activeSelf_) Activate(child->gameObject(), active);
+}
+
+void RuntimeAccess::StopRoutinesOf(const Component* c) {
+    for (auto& e : State().routines) {
+        if (e->dead || e->owner != c) continue;
+        if (e->running) {
+            e->stopRequested = true;
+        } else {
+            e->handle.destroy();
+            e->dead = true;
+        }
+    }
+}
+
+void RuntimeAccess::CancelInvokesOf(const Component* c) {
+    for (auto& e : State().invokes)
+        if (e->owner == c) e->dead = true;
+}
+
+void RuntimeAccess::DestroyNow(GameObject* o) {
+    if (o->destroyed_) return;
+    o->destroyed_ = true;
+    const bool wasActive = o->activeInHierarchy();
+    for (const auto& c : o->components_)
+        if (wasActive && c->awoken_ && c->enabled_ && !c->destroyed_) c->OnDisable();
+    const std::vector<Transform*> children = o->transform_->children();
+    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (const auto& c : o->components_) {
+        if (c->destroyed_) continue;
+        if (c->awoken_) c->OnDestroy();
+        StopRoutinesOf(c.get());
+        CancelInvokesOf(c.get());
+        c->destroyed_ = true;
+    }
+    if (Transform* parent = o->transform_->parent_) {
+        std::erase(parent->children_, o->transform_);
+        o->transform_->parent_ = nullptr;
+    }
+}
+
+namespace {
+void DestroyComponentNow(Component* c) {
+    if (c->destroyed() || dynamic_cast<Transform*>(c)) return;
+    if (c->isActiveAndEnabled()) c->OnDisable();
+    c->OnDestroy();
+    RuntimeAccess::StopRoutinesOf(c);
+    RuntimeAccess::CancelInvokesOf(c);
+    RuntimeAccess::MarkDestroyed(c);
+}
+}  // namespace
+
+void RuntimeAccess::FlushDestroyed() {
+    auto& st = State();
+    while (!st.pendingDestroy.empty() || !st.pendingComponentDestroy.empty()) {
+        auto objects = std::move(st.pendingDestroy);
+        st.pendingDestroy.clear();
+        for (GameObject* o : objects) DestroyNow(o);
+        auto comps = std::move(st.pendingComponentDestroy);
+        st.pendingComponentDestroy.clear();
+        for (Component* c : comps) DestroyComponentNow(c);
+    }
+    std::erase_if(st.components, [](Component* c) { return !c || c->destroyed_; });
+    std::erase_if(st.routines, [](const auto& e) { return e->dead; });
+    std::erase_if(st.invokes, [](const auto& e) { return e->dead || e->owner->destroyed_; });
+    std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.object->destroyed_; });
+    std::erase_if(st.objects, [](GameObject* o) { return o->destroyed_; });
+    for (auto& o : st.owned)
+        if (!o->destroyed_)
+            std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+    std::erase_if(st.owned, [](const auto& o) { return o->destroyed_; });
+}
+
+Scene* RuntimeAccess::DontDestroyScene() { return State().scenes.front().get(); }
+
+void RuntimeAccess::SetSceneRecursive(GameObject* o, Scene* s) {
+    o->scene_ = s;
+    for (Transform* child : o->transform_->children()) SetSceneRecursive(child->gameObject(), s);
+}
+
+void Runtime::BeginConstruction() { ++State().constructionDepth; }
+
+void Runtime::EndConstruction() {
+    auto& st = State();
+    if (--st.constructionDepth > 0) return;
+    auto pending = std::move(st.pendingAwake);
+    st.pendingAwake.clear();
+    for (Component* c : pending)
+        if (!c->destroyed_ && c->gameObject_->activeInHierarchy()) RuntimeAccess::Awaken(c);
+}
+
+bool Runtime::constructing() { return State().constructionDepth > 0; }
+
+void Runtime::AddSystem(System* system) { State().systems.push_back(system); }
+void Runtime::RemoveSystem(System* system) { std::erase(State().systems, system); }
+
+namespace {
+void RunFixedSteps() {
+    auto& st = State();
+    if (Time::timeScale <= 0) return;
+    const double gameTime = Time::time;
+    const float frameDelta = Time::deltaTime;
+    while (Time::fixedTime + Time::fixedDeltaTime <= gameTime + kEpsilon) {
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::time = Time::fixedTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::inFixedTimeStep = true;
+        ForEachLive([](Component* c) {
+            if (c->started()) c->FixedUpdate();
+        });
+        const auto systems = st.systems;
+        for (System* s : systems) s->FixedStep();
+        Time::inFixedTimeStep = false;
+    }
+    Time::time = gameTime;
+    Time::deltaTime = frameDelta;
+}
+
+void RunStarts() {
+    ForEachLive([](Component* c) {
+        if (!c->started()) {
+            RuntimeAccess::MarkStarted(c);
+            c->Start();
+        }
+    });
+}
+
+void RunInvokes() {
+    auto& list = State().invokes;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        InvokeEntry* e = list[i].get();
+        if (e->dead || e->owner->destroyed() || e->due > Time::time + kEpsilon) continue;
+        if (e->interval < 0)
+            e->dead = true;
+        else
+            e->due += e->interval;
+        auto fn = e->fn;
+        fn();
+    }
+    std::erase_if(list, [](const auto& e) { return e->dead; });
+}
+
+void RunRoutines() {
+    auto& list = State().routines;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry* e = list[i].get();
+        if (e->dead) continue;
+        e->running = true;
+        const bool finished = Routine::Step(e->handle);
+        e->running = false;
+        if (finished || e->stopRequested) {
+            e->handle.destroy();
+            e->dead = true;
+        }
+    }
+    std::erase_if(list, [](const auto& e) { return e->dead; });
+}
+
+void RunDelayedDestroys() {
+    auto& st = State();
+    for (auto& d : st.delayedDestroys)
+        if (d.due <= Time::time + kEpsilon && !d.object->destroyed()) st.pendingDestroy.push_back(d.object);
+    std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.due <= Time::time + kEpsilon; });
+}
+}  // namespace
+
+void Runtime::Frame(double realDelta) {
+    auto& st = State();
+    const float unscaled = std::min(static_cast<float>(realDelta), Time::maximumDeltaTime);
+    ++Time::frameCount;
+    Time::realtimeSinceStartup += realDelta;
+    Time::unscaledTime += unscaled;
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * Time::timeScale;
+    Time::time += Time::deltaTime;
+
+    RunFixedSteps();
+    RunStarts();
+    ForEachLive([](Component* c) {
+        if (c->started()) c->Update();
+    });
+    RunInvokes();
+    RunRoutines();
+    ForEachLive([](Component* c) {
+        if (c->started()) c->LateUpdate();
+    });
+    auto systems = st.systems;
+    for (System* s : systems) s->LateFrame();
+    for (System* s : systems) s->Render();
+
+    RunDelayedDestroys();
+    RuntimeAccess::FlushDestroyed();
+    ProcessSceneLoads();
+    systems = st.systems;
+    for (System* s : systems) s->EndOfFrame();
+    Input::EndFrame();
+}
+
+void Runtime::Reset() {
+    auto& st = State();
+    for (GameObject* o : std::vector<GameObject*>(st.objects))
+        if (!o->transform()->parent()) st.pendingDestroy.push_back(o);
+    RuntimeAccess::FlushDestroyed();
+    st.owned.clear();
+    st.objects.clear();
+    st.components.clear();
+    for (auto& e : st.routines)
+        if (!e->dead) e->handle.destroy();
+    st.routines.clear();
+    st.invokes.clear();
+    st.delayedDestroys.clear();
+    st.pendingAwake.clear();
+    st.constructionDepth = 0;
+    st.builders.clear();
+    st.scenes.clear();
+    st.loads.clear();
+    st.finishedOps.clear();
+    st.sceneLoaded.Clear();
+    InitScenes(st);
+    Time::Reset();
+    const auto systems = st.systems;
+    for (System* s : systems) s->OnReset();
+}
+
+}  // namespace velora

@@ -1,0 +1,22 @@
+#include "engine/core/Value.hpp"
+
+namespace velora {
+
+const Value* Value::find(std::string_view key) const {
+    if (!isObject()) return nullptr;
+    for (const auto& [k, v] : asObject())
+        if (k == key) return &v;
+    return nullptr;
+}
+
+void Value::set(std::string key, Value v) {
+    if (!isObject()) v_ = Object{};
+    for (auto& [k, old] : asObject())
+        if (k == key) {
+            old = std::move(v);
+            return;
+        }
+    asObject().emplace_back(std::move(key), std::move(v));
+}
+
+}  // namespace velora

@@ -1,0 +1,64 @@
+#pragma once
+// A small JSON-like value: what components show to, and take from, the automation protocol.
+// Kept here so that widely included headers never pull in a JSON library.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace velora {
+
+class Value {
+public:
+    using Array = std::vector<Value>;
+    using Object = std::vector<std::pair<std::string, Value>>;  // keeps insertion order
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    Value(int i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(long long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
+    Value(double d) : v_(d) {}
+    Value(float f) : v_(static_cast<double>(f)) {}
+    Value(const char* s) : v_(std::string(s)) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(Array a) : v_(std::move(a)) {}
+    Value(Object o) : v_(std::move(o)) {}
+
+    bool isNull() const { return v_.index() == 0; }
+    bool isBool() const { return std::holds_alternative<bool>(v_); }
+    bool isInt() const { return std::holds_alternative<std::int64_t>(v_); }
+    bool isDouble() const { return std::holds_alternative<double>(v_); }
+    bool isNumber() const { return isInt() || isDouble(); }
+    bool isString() const { return std::holds_alternative<std::string>(v_); }
+    bool isArray() const { return std::holds_alternative<Array>(v_); }
+    bool isObject() const { return std::holds_alternative<Object>(v_); }
+
+    bool asBool() const { return std::get<bool>(v_); }
+    std::int64_t asInt() const {
+        return isInt() ? std::get<std::int64_t>(v_) : static_cast<std::int64_t>(std::get<double>(v_));
+    }
+    double asDouble() const {
+        return isDouble() ? std::get<double>(v_) : static_cast<double>(std::get<std::int64_t>(v_));
+    }
+    const std::string& asString() const { return std::get<std::string>(v_); }
+    const Array& asArray() const { return std::get<Array>(v_); }
+    const Object& asObject() const { return std::get<Object>(v_); }
+    Array& asArray() { return std::get<Array>(v_); }
+    Object& asObject() { return std::get<Object>(v_); }
+
+    // Object access: returns nullptr when absent.
+    const Value* find(std::string_view key) const;
+    void set(std::string key, Value v);
+
+    bool operator==(const Value&) const = default;
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> v_;
+};
+
+}  // namespace velora

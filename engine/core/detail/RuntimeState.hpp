@@ -1,0 +1,93 @@
+#pragma once
+// Internal state shared by the core's sources. Not for use outside engine/core.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
+
+namespace velora {
+
+struct RoutineEntry {
+    Component* owner = nullptr;
+    Routine::Handle handle;
+    int id = 0;
+    bool running = false;
+    bool stopRequested = false;
+    bool dead = false;
+};
+
+struct InvokeEntry {
+    Component* owner = nullptr;
+    std::string name;
+    double due = 0;
+    double interval = -1;  // < 0: once
+    std::function<void()> fn;
+    bool dead = false;
+};
+
+struct DelayedDestroy {
+    GameObject* object;
+    double due;
+};
+
+struct SceneSlot {
+    std::string name;
+    SceneBuilder builder;
+};
+
+struct PendingLoad {
+    int buildIndex;
+    LoadSceneMode mode;
+    bool unload = false;
+    std::unique_ptr<AsyncOperation> op;
+    int frames = 0;
+};
+
+struct RuntimeState {
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> objects;      // creation order, compacted at end of frame
+    std::vector<Component*> components;    // creation order; nullptr once destroyed
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes;
+    std::vector<DelayedDestroy> delayedDestroys;
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    std::vector<System*> systems;
+    int constructionDepth = 0;
+    std::vector<Component*> pendingAwake;
+    int nextRoutineId = 0;
+
+    std::map<int, SceneSlot> builders;
+    std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes; [0] is DontDestroyOnLoad
+    Scene* activeScene = nullptr;
+    Scene* buildingScene = nullptr;
+    std::vector<PendingLoad> loads;
+    std::vector<std::unique_ptr<AsyncOperation>> finishedOps;  // kept alive for callers
+    Event<Scene&, LoadSceneMode> sceneLoaded;
+};
+
+RuntimeState& State();
+
+// Internal operations on objects and components.
+struct RuntimeAccess {
+    static void Awaken(Component* c);
+    static void Activate(GameObject* o, bool active);  // hierarchy became active / inactive
+    static void StopRoutinesOf(const Component* c);
+    static void CancelInvokesOf(const Component* c);
+    static void DestroyNow(GameObject* o);
+    static void FlushDestroyed();
+    static Scene* DontDestroyScene();
+    static void SetSceneRecursive(GameObject* o, Scene* s);
+    static void MarkStarted(Component* c);
+    static void MarkDestroyed(Component* c);
+};
+
+void ProcessSceneLoads();
+
+}  // namespace velora
