@@ -14,11 +14,14 @@ using std::chrono::local_days;
 constexpr local_days kMinDay{std::chrono::year{1} / 1 / 1};
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kMaxSinceMin =
-    (local_days{std::chrono::year{9999} / 12 / 31} - kMinDay).count() * kSecondsPerDay + kSecondsPerDay - 1;
+    (local_days{std::chrono::year{9999} / 12 / 31} - kMinDay).count() * kSecondsPerDay +
+    kSecondsPerDay - 1;
 constexpr std::int64_t kUnixEpochSinceMin =
     (local_days{std::chrono::year{1970} / 1 / 1} - kMinDay).count() * kSecondsPerDay;
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+bool InRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 // Reads the digits of text[pos, pos + count); the caller has checked they are digits.
 int Digits(std::string_view text, std::size_t pos, std::size_t count) {
@@ -31,7 +34,8 @@ bool MatchesShape(std::string_view text) {
     constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
     if (text.size() != kShape.size()) return false;
     for (std::size_t i = 0; i < kShape.size(); ++i) {
-        const bool ok = kShape[i] == 'd' ? (text[i] >= '0' && text[i] <= '9') : text[i] == kShape[i];
+        const bool ok =
+            kShape[i] == 'd' ? (text[i] >= '0' && text[i] <= '9') : text[i] == kShape[i];
         if (!ok) return false;
     }
     return true;
@@ -44,9 +48,13 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     *this = *value;
 }
 
-DateTime DateTime::MinValue() { return DateTime(); }
+DateTime DateTime::MinValue() {
+    return DateTime();
+}
 
-DateTime DateTime::MaxValue() { return FromSecondsSinceMin(kMaxSinceMin); }
+DateTime DateTime::MaxValue() {
+    return FromSecondsSinceMin(kMaxSinceMin);
+}
 
 DateTime DateTime::LocalNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -64,14 +72,28 @@ DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
     return FromSecondsSinceMin(seconds + kUnixEpochSinceMin);
 }
 
-std::int64_t DateTime::ToUnixSeconds() const { return sinceMin_ - kUnixEpochSinceMin; }
+std::int64_t DateTime::ToUnixSeconds() const {
+    return sinceMin_ - kUnixEpochSinceMin;
+}
 
-int DateTime::year() const { return Split().year; }
-int DateTime::month() const { return Split().month; }
-int DateTime::day() const { return Split().day; }
-int DateTime::hour() const { return Split().hour; }
-int DateTime::minute() const { return Split().minute; }
-int DateTime::second() const { return Split().second; }
+int DateTime::year() const {
+    return Split().year;
+}
+int DateTime::month() const {
+    return Split().month;
+}
+int DateTime::day() const {
+    return Split().day;
+}
+int DateTime::hour() const {
+    return Split().hour;
+}
+int DateTime::minute() const {
+    return Split().minute;
+}
+int DateTime::second() const {
+    return Split().second;
+}
 
 DateTime DateTime::AddSeconds(std::int64_t seconds) const {
     if (seconds < -sinceMin_ || seconds > kMaxSinceMin - sinceMin_) {
@@ -118,9 +140,12 @@ DateTime::Fields DateTime::Split() const {
     const std::int64_t days = sinceMin_ / kSecondsPerDay;
     const int secondOfDay = static_cast<int>(sinceMin_ % kSecondsPerDay);
     const std::chrono::year_month_day date{kMinDay + std::chrono::days{days}};
-    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-            static_cast<int>(static_cast<unsigned>(date.day())), secondOfDay / 3600,
-            secondOfDay / 60 % 60, secondOfDay % 60};
+    return {static_cast<int>(date.year()),
+            static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())),
+            secondOfDay / 3600,
+            secondOfDay / 60 % 60,
+            secondOfDay % 60};
 }
 
 }  // namespace velora

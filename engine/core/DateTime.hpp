@@ -10,7 +10,7 @@
 namespace velora {
 
 class DateTime {
-public:
+  public:
     DateTime() = default;  // MinValue, like a default .NET DateTime
     // Throws std::out_of_range for fields off the calendar (month 13, Feb 30, hour 24, year 0).
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
@@ -40,7 +40,7 @@ public:
     // Accepts exactly the ToString form with in-range fields.
     static std::optional<DateTime> Parse(std::string_view text);
 
-private:
+  private:
     struct Fields {
         int year, month, day, hour, minute, second;
     };

@@ -147,11 +147,11 @@ Value ToValue(const T& v) {
     } else if constexpr (std::is_integral_v<T>) {
         return static_cast<long long>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<double>(v);
+        return Value(v);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(v));
     } else if constexpr (std::is_same_v<T, Vector3>) {
-        return Value::Array{v.x, v.y, v.z};
+        return Value::Array{Value(v.x), Value(v.y), Value(v.z)};
     } else if constexpr (std::is_same_v<T, Vector2>) {
         return Value::Array{v.x, v.y};
     } else if constexpr (std::is_same_v<T, Quaternion>) {

@@ -1,6 +1,16 @@
 #include "engine/core/Value.hpp"
 
+#include <charconv>
+#include <cstdlib>
+
 namespace velora {
+
+double Value::Shortest(float f) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+    *r.ptr = 0;
+    return std::strtod(buf, nullptr);
+}
 
 const Value* Value::find(std::string_view key) const {
     if (!isObject()) return nullptr;

@@ -23,7 +23,7 @@ public:
     Value(unsigned i) : v_(static_cast<std::int64_t>(i)) {}
     Value(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
     Value(double d) : v_(d) {}
-    Value(float f) : v_(static_cast<double>(f)) {}
+    Value(float f) : v_(Shortest(f)) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(std::string s) : v_(std::move(s)) {}
     Value(Array a) : v_(std::move(a)) {}
@@ -58,6 +58,8 @@ public:
     bool operator==(const Value&) const = default;
 
 private:
+    // The shortest decimal that reads back as the same float: 0.02f shows as 0.02.
+    static double Shortest(float f);
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Array, Object> v_;
 };
 

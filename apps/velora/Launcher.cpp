@@ -1,0 +1,137 @@
+#include "apps/velora/Launcher.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "engine/app/Application.hpp"
+#include "engine/automation/AutomationServer.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/scenes/Scenes.hpp"
+#include "game/startup/AutoPilot.hpp"
+
+namespace fs = std::filesystem;
+
+namespace velora {
+
+namespace {
+fs::path DataDirectory(const LaunchOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "velora";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/velora";
+    return "velora-data";
+}
+
+fs::path AssetsDirectory(const LaunchOptions& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("VELORA_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "../../assets", exe.parent_path() / "../share/velora/assets"})
+            if (fs::exists(candidate / "startup.json")) return fs::weakly_canonical(candidate);
+    }
+    return VELORA_DEFAULT_ASSETS;
+}
+
+bool PrepareDataDirectory(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path probe = dir / ".velora-write-check";
+    if (!ec) {
+        if (FILE* f = std::fopen(probe.c_str(), "w")) {
+            std::fclose(f);
+            fs::remove(probe, ec);
+            return true;
+        }
+    }
+    std::cerr << "velora: the data directory " << dir << " cannot be written"
+              << (ec ? " (" + ec.message() + ")" : std::string()) << "; choose another with --data-dir\n";
+    return false;
+}
+
+void ApplyDeviceOptions(const LaunchOptions& o) {
+    if (o.memoryMB) Device::OverrideMemoryMB(*o.memoryMB);
+    if (o.offline) Device::OverrideOnline(false);
+    if (o.online) Device::OverrideOnline(true);
+    if (o.apiLevel) Device::SetApiLevel(*o.apiLevel);
+    const auto& hosts = GameContent::Get().startup.reachabilityHosts;
+    if (!o.offline && !o.online) Device::SetReachabilityHosts(hosts);
+}
+
+std::uint64_t Seed(const LaunchOptions& o) {
+    if (o.seed) return *o.seed;
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+int Launch(const LaunchOptions& o) {
+    Assets::SetRoot(AssetsDirectory(o));
+    try {
+        GameContent::Load();
+    } catch (const ContentError& e) {
+        std::cerr << "velora: " << e.what() << '\n';
+        return 2;
+    }
+
+    const fs::path dataDir = DataDirectory(o);
+    if (!PrepareDataDirectory(dataDir)) return 1;
+    Debug::OpenLogFile(dataDir / "velora.log");
+
+    std::string error;
+    fs::path keptAside;
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);
+    if (!store) {
+        std::cerr << "velora: " << error << '\n';
+        return 1;
+    }
+    if (!keptAside.empty())
+        Debug::LogError("The profile could not be read; it was kept as " + keptAside.string() +
+                        " and a fresh profile started");
+    PlayerPrefs::Bind(store.get());
+
+    Runtime::Reset();
+    Random::InitState(Seed(o));
+    ApplyDeviceOptions(o);
+    RegisterScenes({.devSceneHandler = o.devSceneHandler});
+
+    HeadlessHost headless;
+    if (!o.headless) std::cerr << "velora: no windowed host in this build yet; running headless\n";
+    Application app(headless);
+
+    if (o.autoplay) {
+        ConstructionScope scope;
+        GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
+    }
+    SceneManager::LoadScene(0);
+
+    int code = 0;
+    if (o.automation) {
+        AutomationServer server(app);
+        code = server.Serve(std::cin, std::cout);
+    } else {
+        const double seconds = o.seconds.value_or(30.0);
+        app.Run([&] { return Time::realtimeSinceStartup >= seconds - 1e-9; });
+        Scene* s = SceneManager::GetActiveScene();
+        std::cout << "velora: ran " << app.frames() << " frames (" << Time::realtimeSinceStartup
+                  << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none") << ")\n";
+    }
+    PlayerPrefs::Save();
+    Runtime::Reset();
+    PlayerPrefs::Bind(nullptr);
+    return code;
+}
+
+}  // namespace velora

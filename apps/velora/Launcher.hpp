@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velora {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool automation = false;
+    bool autoplay = false;
+    std::string dataDir;
+    std::string assetsDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<double> seconds;
+    std::optional<int> memoryMB;
+    bool offline = false;
+    bool online = false;
+    std::optional<int> apiLevel;
+    bool mute = false;
+    std::string window;
+    bool fullscreen = false;
+    bool devSceneHandler = false;
+};
+
+// Starts the game; returns the process exit code (2 for broken content).
+int Launch(const LaunchOptions& options);
+
+}  // namespace velora

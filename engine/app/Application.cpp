@@ -1,0 +1,22 @@
+#include "engine/app/Application.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/device/Device.hpp"
+
+namespace velora {
+
+bool Application::Step() {
+    if (!host_->PumpEvents()) return false;
+    Runtime::Frame(host_->FrameDelta());
+    host_->Present();
+    ++frames_;
+    return !Device::quitRequested();
+}
+
+void Application::Run(const std::function<bool()>& stop) {
+    while (!stop()) {
+        if (!Step()) return;
+    }
+}
+
+}  // namespace velora

@@ -1,0 +1,403 @@
+#include "engine/automation/AutomationServer.hpp"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.hpp"
+#include "engine/automation/ComponentRegistry.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Recorder.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace velora {
+
+namespace {
+using json = nlohmann::json;
+
+Value FromJson(const json& j) {
+    if (j.is_null()) return {};
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<long long>();
+    if (j.is_number()) return j.get<double>();
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_array()) {
+        Value::Array a;
+        for (const auto& e : j) a.push_back(FromJson(e));
+        return a;
+    }
+    Value::Object o;
+    for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
+    return o;
+}
+
+json ToJson(const Value& v) {
+    if (v.isBool()) return v.asBool();
+    if (v.isInt()) return v.asInt();
+    if (v.isDouble()) return std::isfinite(v.asDouble()) ? json(v.asDouble()) : json(nullptr);
+    if (v.isString()) return v.asString();
+    if (v.isArray()) {
+        json a = json::array();
+        for (const auto& e : v.asArray()) a.push_back(ToJson(e));
+        return a;
+    }
+    if (v.isObject()) {
+        json o = json::object();
+        for (const auto& [k, e] : v.asObject()) o[k] = ToJson(e);
+        return o;
+    }
+    return nullptr;
+}
+
+const Value* Field(const Value& req, const char* name) { return req.find(name); }
+
+bool TextField(const Value& req, const char* name, std::string& out, std::string& error) {
+    const Value* v = req.find(name);
+    if (!v || !v->isString()) {
+        error = std::string("'") + name + "' must be a text";
+        return false;
+    }
+    out = v->asString();
+    return true;
+}
+
+GameObject* ObjectFor(const Value& req, std::string& error) {
+    std::string path;
+    if (!TextField(req, "path", path, error)) return nullptr;
+    GameObject* o = FindByPath(path);
+    if (!o) error = "no object at path '" + path + "'";
+    return o;
+}
+
+Component* ComponentFor(const Value& req, std::string& error) {
+    std::string type;
+    if (!TextField(req, "component", type, error)) return nullptr;
+    GameObject* object = nullptr;
+    if (req.find("path")) {
+        object = ObjectFor(req, error);
+        if (!object) return nullptr;
+    }
+    Component* c = ComponentRegistry::Find(type, object);
+    if (!c) error = "no component '" + type + "'" + (object ? " on '" + object->Path() + "'" : " in the loaded scenes");
+    return c;
+}
+
+Value Summary(GameObject* o) {
+    Value::Array comps;
+    for (const auto& c : o->components())
+        if (!c->destroyed()) comps.emplace_back(c->TypeName());
+    return Value::Object{{"path", o->Path()}, {"active", o->activeInHierarchy()},
+                         {"activeSelf", o->activeSelf()}, {"components", comps}};
+}
+
+void ListObjects(GameObject* o, Value::Array& out) {
+    out.push_back(Value::Object{{"path", o->Path()}, {"active", o->activeInHierarchy()}});
+    for (Transform* child : o->transform()->children()) ListObjects(child->gameObject(), out);
+}
+
+Value WidgetState(GameObject* o) {
+    Value out = Value::Object{{"active", o->activeInHierarchy()}};
+    const velora::Text* text = o->GetComponent<velora::Text>();
+    if (!text && o->GetComponent<Selectable>()) text = o->GetComponentInChildren<velora::Text>(true);
+    if (text) out.set("text", text->text);
+    if (auto* s = o->GetComponent<Selectable>()) out.set("interactable", s->IsInteractable());
+    if (auto* i = o->GetComponent<Image>()) out.set("fill", i->fillAmount);
+    if (auto* s = o->GetComponent<Slider>()) out.set("value", s->value());
+    if (auto* t = o->GetComponent<Toggle>()) out.set("isOn", t->isOn());
+    if (auto* g = o->GetComponent<CanvasGroup>()) out.set("alpha", g->alpha);
+    else if (auto* gr = o->GetComponent<Graphic>()) out.set("alpha", gr->EffectiveAlpha());
+    if (auto* gr = o->GetComponent<Graphic>()) out.set("color", ToValue(gr->color));
+    out.set("position", ToValue(o->transform()->position()));
+    return out;
+}
+
+const char* TypeName(PrefType t) {
+    switch (t) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "int";
+}
+}  // namespace
+
+AutomationServer::AutomationServer(Application& app) : app_(&app) {}
+
+void AutomationServer::Register(const std::string& cmd, Handler handler) {
+    handlers_[cmd] = std::move(handler);
+}
+
+void AutomationServer::AddDeviceField(const std::string& name, std::function<Value()> get) {
+    deviceFields_[name] = std::move(get);
+}
+
+std::string AutomationServer::HandleLine(const std::string& line) {
+    json reply;
+    json request;
+    try {
+        request = json::parse(line);
+    } catch (const json::parse_error& e) {
+        return json{{"ok", false}, {"error", std::string("malformed line: ") + e.what()}}.dump();
+    }
+    if (!request.is_object()) return json{{"ok", false}, {"error", "a command must be a JSON object"}}.dump();
+    std::string error;
+    const Value result = Dispatch(FromJson(request), error);
+    if (!error.empty()) return json{{"ok", false}, {"error", error}}.dump();
+    reply = ToJson(result.isObject() ? result : Value::Object{});
+    reply["ok"] = true;
+    return reply.dump();
+}
+
+Value AutomationServer::Dispatch(const Value& req, std::string& error) {
+    std::string cmd;
+    if (!TextField(req, "cmd", cmd, error)) return {};
+
+    if (cmd == "advance") {
+        long frames = 0;
+        if (const Value* f = Field(req, "frames"); f && f->isNumber()) {
+            frames = static_cast<long>(f->asInt());
+        } else if (const Value* s = Field(req, "seconds"); s && s->isNumber()) {
+            frames = -1;
+            const double until = Time::realtimeSinceStartup + s->asDouble() - 1e-9;
+            while (Time::realtimeSinceStartup < until && !quit_) {
+                if (!app_->Step()) quit_ = true;
+            }
+        } else {
+            error = "advance needs 'seconds' or 'frames'";
+            return {};
+        }
+        if (frames < 0 && Field(req, "frames")) frames = 0;
+        const long before = app_->frames();
+        for (long i = 0; i < frames && !quit_; ++i)
+            if (!app_->Step()) quit_ = true;
+        Scene* s = SceneManager::GetActiveScene();
+        return Value::Object{{"frames", frames >= 0 ? app_->frames() - before : app_->frames()},
+                             {"time", Time::time},
+                             {"realtime", Time::realtimeSinceStartup},
+                             {"scene", s ? s->buildIndex : -1}};
+    }
+    if (cmd == "scene") {
+        Scene* s = SceneManager::GetActiveScene();
+        Value::Array loaded;
+        for (int i : SceneManager::LoadedBuildIndices()) loaded.emplace_back(i);
+        return Value::Object{{"index", s ? s->buildIndex : -1}, {"name", s ? s->name : ""}, {"loaded", loaded}};
+    }
+    if (cmd == "find") {
+        GameObject* o = nullptr;
+        if (req.find("component")) {
+            Component* c = ComponentFor(req, error);
+            if (!c) return {};
+            o = c->gameObject();
+        } else if (req.find("path")) {
+            o = ObjectFor(req, error);
+        } else if (std::string name; TextField(req, "name", name, error)) {
+            for (GameObject* g : AllObjects())
+                if (!g->destroyed() && g->name == name && (!o || (g->activeInHierarchy() && !o->activeInHierarchy()))) o = g;
+            if (!o) error = "no object named '" + name + "'";
+        }
+        if (!o) {
+            if (error.empty()) error = "find needs 'path', 'component' or 'name'";
+            return {};
+        }
+        error.clear();
+        return Summary(o);
+    }
+    if (cmd == "objects") {
+        Value::Array list;
+        if (req.find("under")) {
+            std::string under;
+            if (!TextField(req, "under", under, error)) return {};
+            GameObject* root = FindByPath(under);
+            if (!root) {
+                error = "no object at path '" + under + "'";
+                return {};
+            }
+            ListObjects(root, list);
+        } else {
+            for (GameObject* o : AllObjects())
+                if (!o->destroyed() && !o->transform()->parent()) ListObjects(o, list);
+        }
+        return Value::Object{{"objects", list}};
+    }
+    if (cmd == "get") {
+        GameObject* o = ObjectFor(req, error);
+        return o ? WidgetState(o) : Value();
+    }
+    if (cmd == "click") {
+        GameObject* o = ObjectFor(req, error);
+        if (o) EventSystem::Click(o, &error);
+        return Value::Object{};
+    }
+    if (cmd == "hold") {
+        GameObject* o = ObjectFor(req, error);
+        const Value* down = Field(req, "down");
+        if (o && (!down || !down->isBool())) error = "'down' must be true or false";
+        if (o && error.empty()) EventSystem::Hold(o, down->asBool(), &error);
+        return Value::Object{};
+    }
+    if (cmd == "set") {
+        GameObject* o = ObjectFor(req, error);
+        if (!o) return {};
+        const Value* v = Field(req, "value");
+        if (auto* s = o->GetComponent<Slider>(); s && v && v->isNumber()) {
+            s->SetValue(static_cast<float>(v->asDouble()));
+            return Value::Object{{"value", s->value()}};
+        }
+        if (auto* t = o->GetComponent<Toggle>(); t && v && v->isBool()) {
+            t->SetIsOn(v->asBool());
+            return Value::Object{{"isOn", t->isOn()}};
+        }
+        error = "set needs a slider and a number, or a toggle and true/false";
+        return {};
+    }
+    if (cmd == "key") {
+        std::string key;
+        const Value* down = Field(req, "down");
+        if (!TextField(req, "key", key, error)) return {};
+        if (!down || !down->isBool()) {
+            error = "'down' must be true or false";
+            return {};
+        }
+        Input::SetKey(key, down->asBool());
+        return Value::Object{};
+    }
+    if (cmd == "call" || cmd == "inspect") {
+        Component* c = ComponentFor(req, error);
+        if (!c) return {};
+        ComponentRegistry registry(c);
+        if (cmd == "inspect")
+            return Value::Object{{"component", c->TypeName()}, {"path", c->gameObject()->Path()}, {"fields", registry.Fields()}};
+        std::string method;
+        if (!TextField(req, "method", method, error)) return {};
+        std::vector<Value> args;
+        if (const Value* a = Field(req, "args")) {
+            if (!a->isArray()) {
+                error = "'args' must be an array";
+                return {};
+            }
+            args = a->asArray();
+        }
+        Value result;
+        if (!registry.Call(method, args, result, error)) return {};
+        return Value::Object{{"result", result}};
+    }
+    if (cmd == "prefs") {
+        Value prefs = Value::Object{};
+        for (const PrefEntry& e : PlayerPrefs::Store().Entries()) {
+            Value v = e.type == PrefType::Int ? Value(e.i) : e.type == PrefType::Float ? Value(e.f) : Value(e.s);
+            prefs.set(e.key, Value::Object{{"type", TypeName(e.type)}, {"value", v}});
+        }
+        return Value::Object{{"prefs", prefs}};
+    }
+    if (cmd == "prefs_set") {
+        std::string key, type;
+        if (!TextField(req, "key", key, error) || !TextField(req, "type", type, error)) return {};
+        const Value* v = Field(req, "value");
+        if (type == "int" && v && v->isInt()) PlayerPrefs::SetInt(key, static_cast<int>(v->asInt()));
+        else if (type == "float" && v && v->isNumber()) PlayerPrefs::SetFloat(key, static_cast<float>(v->asDouble()));
+        else if (type == "string" && v && v->isString()) PlayerPrefs::SetString(key, v->asString());
+        else error = "prefs_set needs type int, float or string and a value of that type";
+        return Value::Object{};
+    }
+    if (cmd == "device") {
+        if (const Value* m = Field(req, "memory_mb")) {
+            if (!m->isInt() || m->asInt() <= 0) {
+                error = "'memory_mb' must be a positive integer";
+                return {};
+            }
+        }
+        if (const Value* o = Field(req, "online"); o && !o->isBool()) {
+            error = "'online' must be true or false";
+            return {};
+        }
+        if (const Value* a = Field(req, "api_level"); a && !a->isInt()) {
+            error = "'api_level' must be an integer";
+            return {};
+        }
+        std::optional<DateTime> now;
+        if (const Value* n = Field(req, "now")) {
+            if (n->isString()) now = DateTime::Parse(n->asString());
+            if (!now) {
+                error = "'now' must be a local time like \"2026-12-23T10:00:00\"";
+                return {};
+            }
+        }
+        if (const Value* m = Field(req, "memory_mb")) Device::OverrideMemoryMB(static_cast<int>(m->asInt()));
+        if (const Value* o = Field(req, "online")) Device::OverrideOnline(o->asBool());
+        if (const Value* a = Field(req, "api_level")) Device::SetApiLevel(static_cast<int>(a->asInt()));
+        if (now) Device::OverrideNow(now);
+        Value out = Value::Object{
+            {"memory_mb", Device::systemMemorySize()},
+            {"online", Device::internetReachability() != NetworkReachability::NotReachable},
+            {"api_level", Device::apiLevel()},
+            {"now", Device::Now().ToString()},
+            {"quality", Device::GetQualityLevel()},
+            {"target_frame_rate", Device::targetFrameRate()},
+            {"sleep_timeout", Device::sleepTimeout() == Device::kNeverSleep ? Value("never") : Value(Device::sleepTimeout())},
+            {"time_scale", Time::timeScale}};
+        for (const auto& [name, get] : deviceFields_) out.set(name, get());
+        return out;
+    }
+    if (cmd == "events") {
+        std::string kind;
+        if (!TextField(req, "kind", kind, error)) return {};
+        static const char* kinds[] = {"analytics", "log", "audio", "ads", "urls", "notifications"};
+        if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds)) {
+            error = "unknown event kind '" + kind + "'";
+            return {};
+        }
+        std::size_t since = 0;
+        if (const Value* s = Field(req, "since")) {
+            if (!s->isInt() || s->asInt() < 0) {
+                error = "'since' must be a non-negative integer";
+                return {};
+            }
+            since = static_cast<std::size_t>(s->asInt());
+        }
+        std::size_t next = 0;
+        Value::Array events;
+        for (Value& e : Recorder::Since(kind, since, &next)) events.push_back(std::move(e));
+        return Value::Object{{"events", events}, {"next", static_cast<long long>(next)}};
+    }
+    if (cmd == "screenshot") {
+        std::string file;
+        if (!TextField(req, "file", file, error)) return {};
+        app_->host().Screenshot(file, &error);
+        return Value::Object{{"file", file}};
+    }
+    if (cmd == "quit") {
+        PlayerPrefs::Save();
+        quit_ = true;
+        return Value::Object{};
+    }
+    if (auto it = handlers_.find(cmd); it != handlers_.end()) return it->second(req, error);
+    if (cmd == "input" || cmd == "ads") {
+        error = "'" + cmd + "' is not available in this build yet";
+        return {};
+    }
+    error = "unknown command '" + cmd + "'";
+    return {};
+}
+
+int AutomationServer::Serve(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << HandleLine(line) << '\n' << std::flush;
+    }
+    PlayerPrefs::Save();
+    return 0;
+}
+
+}  // namespace velora

@@ -1,0 +1,43 @@
+#include "engine/ui/Selectable.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace velora {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable) return false;
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (const auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable)
+            return false;
+    return true;
+}
+
+void Button::OnPointerClick() { onClick.Invoke(); }
+
+void Button::Describe(Reflector& r) {
+    r.Field("interactable", interactable);
+    r.Method("Click", [this] { OnPointerClick(); });
+}
+
+void HoldButton::OnPointerDown() {
+    if (pressed) return;
+    pressed = true;
+    onDown.Invoke();
+}
+
+void HoldButton::OnPointerUp() {
+    if (!pressed) return;
+    pressed = false;
+    onUp.Invoke();
+}
+
+void HoldButton::OnDisable() { OnPointerUp(); }
+
+void HoldButton::Describe(Reflector& r) {
+    r.Field("interactable", interactable);
+    r.Field("pressed", pressed);
+}
+
+}  // namespace velora

@@ -1,0 +1,63 @@
+#include "engine/ui/Slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Reflect.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace velora {
+
+void Slider::SetValueWithoutNotify(float v) {
+    v = std::clamp(v, minValue, maxValue);
+    if (wholeNumbers) v = std::round(v);
+    value_ = v;
+    if (fillImage) fillImage->fillAmount = normalizedValue();
+}
+
+void Slider::SetValue(float v) {
+    const float before = value_;
+    SetValueWithoutNotify(v);
+    if (value_ != before) onValueChanged.Invoke(value_);
+}
+
+float Slider::normalizedValue() const {
+    return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0;
+}
+
+void Slider::Describe(Reflector& r) {
+    r.Computed("value", [this] { return value_; });
+    r.Field("minValue", minValue);
+    r.Field("maxValue", maxValue);
+    r.Field("interactable", interactable);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    if (!on && group && !group->allowSwitchOff) return;
+    isOn_ = on;
+    if (on && group) group->NotifyOn(this);
+    onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::OnPointerClick() { SetIsOn(!isOn_); }
+
+void Toggle::Describe(Reflector& r) {
+    r.Computed("isOn", [this] { return isOn_; });
+    r.Field("interactable", interactable);
+}
+
+void ToggleGroup::Register(Toggle* t) {
+    if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
+    t->group = this;
+}
+
+void ToggleGroup::NotifyOn(Toggle* on) {
+    for (Toggle* t : toggles_) {
+        if (t == on || !t->isOn()) continue;
+        t->SetIsOnWithoutNotify(false);
+        t->onValueChanged.Invoke(false);
+    }
+}
+
+}  // namespace velora

@@ -1,0 +1,89 @@
+#include "game/profile/PlayerPrefHandler.hpp"
+
+#include "engine/core/DateTime.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+
+namespace velora {
+
+namespace {
+std::string Keyed(const char* prefix, int index) { return prefix + std::to_string(index); }
+}  // namespace
+
+Event<>& PlayerPrefHandler::updateCashDelegate() {
+    static Event<> event;
+    return event;
+}
+
+int PlayerPrefHandler::coins() { return PlayerPrefs::GetInt("Coins", 0); }
+void PlayerPrefHandler::coins(int value) {
+    PlayerPrefs::SetInt("Coins", value);
+    if (updateCashDelegate().HasSubscribers()) updateCashDelegate().Invoke();
+}
+
+int PlayerPrefHandler::selectedVehicle() { return PlayerPrefs::GetInt("selectedVehicle", 0); }
+void PlayerPrefHandler::selectedVehicle(int value) { PlayerPrefs::SetInt("selectedVehicle", value); }
+
+int PlayerPrefHandler::unlockSelectedVehicle() {
+    return PlayerPrefs::GetInt(Keyed("unlockSelectedVehicle", selectedVehicle()), 0);
+}
+void PlayerPrefHandler::unlockSelectedVehicle(int value) {
+    PlayerPrefs::SetInt(Keyed("unlockSelectedVehicle", selectedVehicle()), value);
+}
+bool PlayerPrefHandler::initializedUnlockVehicle() {
+    return PlayerPrefs::HasKey(Keyed("unlockSelectedVehicle", selectedVehicle()));
+}
+
+int PlayerPrefHandler::levelSelected() { return PlayerPrefs::GetInt("levelSelected", 0); }
+void PlayerPrefHandler::levelSelected(int value) { PlayerPrefs::SetInt("levelSelected", value); }
+
+int PlayerPrefHandler::CurrentlevelUnlock() {
+    return PlayerPrefs::GetInt(Keyed("CurrentSelected", levelSelected()), 0);
+}
+void PlayerPrefHandler::CurrentlevelUnlock(int value) {
+    PlayerPrefs::SetInt(Keyed("CurrentSelected", levelSelected()), value);
+}
+
+int PlayerPrefHandler::qualitySettings() { return PlayerPrefs::GetInt("QualitySetting", 0); }
+void PlayerPrefHandler::qualitySettings(int value) { PlayerPrefs::SetInt("QualitySetting", value); }
+float PlayerPrefHandler::sfxVolume() { return PlayerPrefs::GetFloat("sfxVolume", 1); }
+void PlayerPrefHandler::sfxVolume(float value) { PlayerPrefs::SetFloat("sfxVolume", value); }
+float PlayerPrefHandler::musicVolume() { return PlayerPrefs::GetFloat("MUSIC_VOLUME", 1); }
+void PlayerPrefHandler::musicVolume(float value) { PlayerPrefs::SetFloat("MUSIC_VOLUME", value); }
+int PlayerPrefHandler::controlsValue() { return PlayerPrefs::GetInt("controlsValue", 0); }
+void PlayerPrefHandler::controlsValue(int value) { PlayerPrefs::SetInt("controlsValue", value); }
+int PlayerPrefHandler::autoRace() { return PlayerPrefs::GetInt("autoRace", 0); }
+void PlayerPrefHandler::autoRace(int value) { PlayerPrefs::SetInt("autoRace", value); }
+
+std::string PlayerPrefHandler::lastDateTime() {
+    return PlayerPrefs::GetString("lastDateTime", DateTime::MinValue().ToString());
+}
+void PlayerPrefHandler::lastDateTime(const std::string& value) {
+    PlayerPrefs::SetString("lastDateTime", value);
+}
+
+int PlayerPrefHandler::GetRewardDayValue(int rewardIndex) {
+    return PlayerPrefs::GetInt(Keyed("RewardDayValue", rewardIndex), 0);
+}
+void PlayerPrefHandler::SetRewardDayValue(int rewardIndex, int value) {
+    PlayerPrefs::SetInt(Keyed("RewardDayValue", rewardIndex), value);
+}
+
+int PlayerPrefHandler::WatchVideoForVehicle() {
+    return PlayerPrefs::GetInt(Keyed("WatchVideoForVehicle", selectedVehicle()), 0);
+}
+void PlayerPrefHandler::WatchVideoForVehicle(int value) {
+    PlayerPrefs::SetInt(Keyed("WatchVideoForVehicle", selectedVehicle()), value);
+}
+
+void PlayerPrefHandler::ResetMemory() {
+    mode = Mode::Level;
+    enviroments = env::env1;
+    typeForVideo = typeForInterstital::none;
+    updateCashDelegate().Clear();
+}
+
+bool PlayerPrefsX::SetBool(const std::string& name, bool value) {
+    return PlayerPrefs::Store().SetInt(name, value ? 1 : 0);
+}
+
+}  // namespace velora

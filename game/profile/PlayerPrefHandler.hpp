@@ -1,0 +1,60 @@
+#pragma once
+// Typed names, defaults and the coin-change event over the preference store. Every read
+// and write goes straight to the store; nothing is cached.
+#include <string>
+
+#include "engine/core/Event.hpp"
+
+namespace velora {
+
+class PlayerPrefHandler {
+public:
+    enum class Mode { Endless = 0, Level = 1 };
+    enum class env { env1 = 0, env2 = 1, env3 = 2, env4 = 3 };
+    enum class typeForInterstital { unlockCars = 0, earnByVideoAd = 1, none = 2 };
+
+    // In-memory choices of this launch.
+    static inline Mode mode = Mode::Level;
+    static inline env enviroments = env::env1;
+    static inline typeForInterstital typeForVideo = typeForInterstital::none;
+    static Event<>& updateCashDelegate();
+
+    static int coins();
+    static void coins(int value);
+    static int selectedVehicle();
+    static void selectedVehicle(int value);
+    static int unlockSelectedVehicle();
+    static void unlockSelectedVehicle(int value);
+    static bool initializedUnlockVehicle();
+    static int levelSelected();
+    static void levelSelected(int value);
+    static int CurrentlevelUnlock();
+    static void CurrentlevelUnlock(int value);
+    static int qualitySettings();
+    static void qualitySettings(int value);
+    static float sfxVolume();
+    static void sfxVolume(float value);
+    static float musicVolume();
+    static void musicVolume(float value);
+    static int controlsValue();
+    static void controlsValue(int value);
+    static int autoRace();
+    static void autoRace(int value);
+    static std::string lastDateTime();
+    static void lastDateTime(const std::string& value);
+    static int GetRewardDayValue(int rewardIndex);
+    static void SetRewardDayValue(int rewardIndex, int value);
+    static int WatchVideoForVehicle();
+    static void WatchVideoForVehicle(int value);
+
+    // Back to the values a new process starts with (tests).
+    static void ResetMemory();
+};
+
+class PlayerPrefsX {
+public:
+    // Stores 1 or 0 under `name`; false if the store failed the write.
+    static bool SetBool(const std::string& name, bool value);
+};
+
+}  // namespace velora

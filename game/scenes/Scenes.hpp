@@ -1,0 +1,23 @@
+#pragma once
+// Builders of the four scenes, registered by build index: 0 consent, 1 splash, 2 menu,
+// 3 gameplay.
+namespace velora {
+
+class GameObject;
+class SceneLoader;
+
+struct SceneOptions {
+    bool devSceneHandler = false;  // the additive scene tool; its keys clash with riding keys
+};
+
+void RegisterScenes(const SceneOptions& options);
+
+void BuildConsentScene(const SceneOptions& options);
+void BuildSplashScene();
+void BuildMenuScene();
+void BuildGameplayScene();
+
+// The loading screen (hidden until a load starts) and its loader, on `canvas`.
+SceneLoader* BuildLoadingScreen(GameObject* canvas);
+
+}  // namespace velora

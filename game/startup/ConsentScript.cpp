@@ -1,0 +1,70 @@
+#include "game/startup/ConsentScript.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+
+namespace velora {
+
+void ConsentScript::Start() { StartCoroutine(Begin()); }
+
+Routine ConsentScript::Begin() {
+    if (!PlayerPrefs::HasKey("tutorials")) PlayerPrefs::SetInt("tutorials", 0);
+    co_await waitsecond;
+    Device::SetTargetFrameRate(60);
+    if (PlayerPrefs::GetInt("IsFirsttime", 0) != 0) {
+        if (dialog) dialog->SetActive(false);
+        Invoke("No", 0.1f, [this] { No(); });
+    } else {
+        if (dialog) dialog->SetActive(true);
+        if (loadingScreen) loadingScreen->SetActive(false);
+    }
+}
+
+void ConsentScript::Yes() {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    PlayerPrefs::SetInt("IsFirsttime", 1);
+    if (dialog) dialog->SetActive(false);
+    PlayerPrefs::SetInt("tutorials", 1);
+    StartCoroutine(loadScene(0.3f));
+}
+
+void ConsentScript::No() {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    if (dialog) dialog->SetActive(false);
+    StartCoroutine(loadScene(0.3f));
+}
+
+void ConsentScript::openPrivacyPolicy() {
+    if (Device::internetReachability() != NetworkReachability::NotReachable)
+        Device::OpenURL(PrivacyPolicyLink);
+}
+
+void ConsentScript::openTermPolicy() {
+    if (Device::internetReachability() != NetworkReachability::NotReachable)
+        Device::OpenURL(TermConditionsLink);
+}
+
+Routine ConsentScript::loadScene(float wait) {
+    co_await WaitForSeconds(wait);
+    SceneManager::LoadScene(NextSceneIndex, LoadSceneMode::Single);
+}
+
+void ConsentScript::Describe(Reflector& r) {
+    r.Field("dialog", dialog);
+    r.Field("loadingScreen", loadingScreen);
+    r.Field("PrivacyPolicyLink", PrivacyPolicyLink);
+    r.Field("TermConditionsLink", TermConditionsLink);
+    r.Field("NextSceneIndex", NextSceneIndex);
+    r.Computed("waitsecond", [this] { return waitsecond.waitTime; });
+    r.Field("soundsManager", soundsManager);
+    r.Method("Yes", &ConsentScript::Yes);
+    r.Method("No", &ConsentScript::No);
+    r.Method("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy);
+    r.Method("openTermPolicy", &ConsentScript::openTermPolicy);
+    r.Method("loadScene", &ConsentScript::loadScene);
+}
+
+}  // namespace velora

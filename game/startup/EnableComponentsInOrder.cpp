@@ -1,0 +1,39 @@
+#include "game/startup/EnableComponentsInOrder.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void EnableComponentsInOrder::Start() {
+    delay = WaitForSecondsRealtime(delayValue);
+    StartCoroutine(Reveal());
+}
+
+Routine EnableComponentsInOrder::Reveal() {
+    co_await delay;
+    for (GameObject* o : componentsToEnableWithDelay) {
+        if (o) o->SetActive(true);
+        co_await delay;
+    }
+    co_await delay;
+    Destroy(gameObject(), 0.2f);
+}
+
+void EnableComponentsInOrder::Describe(Reflector& r) {
+    r.Field("componentsToEnableWithDelay", componentsToEnableWithDelay);
+    r.Field("delayValue", delayValue);
+}
+
+void autoClose::OnEnable() {
+    Invoke("CloseObject", time, [this] { CloseObject(); });
+}
+
+void autoClose::CloseObject() { gameObject()->SetActive(false); }
+
+void autoClose::Describe(Reflector& r) {
+    r.Field("time", time);
+    r.Method("CloseObject", &autoClose::CloseObject);
+}
+
+}  // namespace velora

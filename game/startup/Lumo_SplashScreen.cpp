@@ -1,0 +1,33 @@
+#include "game/startup/Lumo_SplashScreen.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "game/startup/SceneLoader.hpp"
+
+namespace velora {
+
+void Lumo_SplashScreen::Start() {
+    Time::timeScale = 1;
+    fromSplashScreen = true;
+    Device::SetSleepTimeout(Device::kNeverSleep);
+    Device::SetTargetFrameRate(60);
+    StartCoroutine(StartGame());
+}
+
+Routine Lumo_SplashScreen::StartGame() {
+    co_await WaitForSeconds(WaitTime);
+    if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(2);
+}
+
+// Entry point for the splash scene's authored events; the app-open ad needs the ad manager.
+void Lumo_SplashScreen::ShowOpenApp() {}
+
+void Lumo_SplashScreen::Describe(Reflector& r) {
+    r.Field("WaitTime", WaitTime);
+    r.Field("fromSplashScreen", fromSplashScreen);
+    r.Method("StartGame", &Lumo_SplashScreen::StartGame);
+    r.Method("ShowOpenApp", &Lumo_SplashScreen::ShowOpenApp);
+}
+
+}  // namespace velora

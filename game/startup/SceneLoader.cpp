@@ -1,0 +1,58 @@
+#include "game/startup/SceneLoader.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/ui/Slider.hpp"
+
+namespace velora {
+
+void SceneLoader::Awake() { Instance = this; }
+
+void SceneLoader::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SceneLoader::LoadNewScene(int index) {
+    if (fillImage) {
+        fillImage->SetValue(0);
+        if (Transform* screen = fillImage->transform()->parent()) screen->gameObject()->SetActive(true);
+    }
+    StartCoroutine(SetQualitySettingByDefault());
+    StartCoroutine(loadSceneWait(index));
+}
+
+Routine SceneLoader::SetQualitySettingByDefault() {
+    co_await WaitForSecondsRealtime(0.2f);
+    Device::SetQualityLevel(Device::systemMemorySize() <= 2050 ? 0 : 2);
+}
+
+Routine SceneLoader::loadSceneWait(int index) {
+    co_await WaitForSecondsRealtime(wait);
+    StartCoroutine(LoadSceneNow(index));
+}
+
+Routine SceneLoader::LoadSceneNow(int index) {
+    co_await NextFrame();
+    AsyncOperation* op = SceneManager::LoadSceneAsync(index, LoadSceneMode::Single);
+    if (!op) co_return;
+    op->allowSceneActivation = false;
+    while (!op->isDone) {
+        if (fillImage) fillImage->SetValue(op->progress);
+        if (op->progress >= 0.89f) {
+            op->allowSceneActivation = true;
+            if (fillImage) fillImage->SetValue(1);
+        }
+        co_await NextFrame();
+    }
+}
+
+void SceneLoader::Describe(Reflector& r) {
+    r.Field("Instance", Instance);
+    r.Field("fillImage", fillImage);
+    r.Field("wait", wait);
+    r.Method("LoadNewScene", &SceneLoader::LoadNewScene);
+}
+
+}  // namespace velora
