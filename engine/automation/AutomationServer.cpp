@@ -164,25 +164,22 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
     if (!TextField(req, "cmd", cmd, error)) return {};
 
     if (cmd == "advance") {
-        long frames = 0;
-        if (const Value* f = Field(req, "frames"); f && f->isNumber()) {
-            frames = static_cast<long>(f->asInt());
-        } else if (const Value* s = Field(req, "seconds"); s && s->isNumber()) {
-            frames = -1;
-            const double until = Time::realtimeSinceStartup + s->asDouble() - 1e-9;
-            while (Time::realtimeSinceStartup < until && !quit_) {
+        const long before = app_->frames();
+        const Value* f = Field(req, "frames");
+        const Value* secs = Field(req, "seconds");
+        if (f && f->isInt() && f->asInt() >= 0) {
+            for (long i = 0; i < f->asInt() && !quit_; ++i)
                 if (!app_->Step()) quit_ = true;
-            }
+        } else if (secs && secs->isNumber() && secs->asDouble() >= 0) {
+            const double until = Time::realtimeSinceStartup + secs->asDouble() - 1e-9;
+            while (Time::realtimeSinceStartup < until && !quit_)
+                if (!app_->Step()) quit_ = true;
         } else {
-            error = "advance needs 'seconds' or 'frames'";
+            error = "advance needs a non-negative 'seconds' or 'frames'";
             return {};
         }
-        if (frames < 0 && Field(req, "frames")) frames = 0;
-        const long before = app_->frames();
-        for (long i = 0; i < frames && !quit_; ++i)
-            if (!app_->Step()) quit_ = true;
         Scene* s = SceneManager::GetActiveScene();
-        return Value::Object{{"frames", frames >= 0 ? app_->frames() - before : app_->frames()},
+        return Value::Object{{"frames", app_->frames() - before},
                              {"time", Time::time},
                              {"realtime", Time::realtimeSinceStartup},
                              {"scene", s ? s->buildIndex : -1}};

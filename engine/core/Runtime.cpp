@@ -61,7 +61,10 @@ void RuntimeAccess::Activate(GameObject* o, bool active) {
         if (c->destroyed_ || o->activeInHierarchy() != active) continue;
         if (active) {
             if (!c->awoken_) {
-                if (st.constructionDepth == 0) Awaken(c);
+                if (st.constructionDepth == 0)
+                    Awaken(c);
+                else
+                    st.pendingAwake.push_back(c);  // awoken when the scope ends
             } else if (c->enabled_) {
                 c->OnEnable();
             }
@@ -242,13 +245,14 @@ void RunDelayedDestroys() {
 
 void Runtime::Frame(double realDelta) {
     auto& st = State();
-    const float unscaled = std::min(static_cast<float>(realDelta), Time::maximumDeltaTime);
+    const double unscaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime));
+    const double scaled = unscaled * Time::timeScale;
     ++Time::frameCount;
     Time::realtimeSinceStartup += realDelta;
     Time::unscaledTime += unscaled;
-    Time::unscaledDeltaTime = unscaled;
-    Time::deltaTime = unscaled * Time::timeScale;
-    Time::time += Time::deltaTime;
+    Time::unscaledDeltaTime = static_cast<float>(unscaled);
+    Time::deltaTime = static_cast<float>(scaled);
+    Time::time += scaled;
 
     RunFixedSteps();
     RunStarts();

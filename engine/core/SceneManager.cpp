@@ -115,7 +115,9 @@ void ProcessSceneLoads() {
             continue;
         }
         load.frames = std::min(load.frames + 1, SceneManager::loadFrames);
-        op.progress = 0.9f * static_cast<float>(load.frames) / static_cast<float>(SceneManager::loadFrames);
+        // The ratio first, so a held load reads exactly 0.9.
+        op.progress = 0.9f * (static_cast<float>(load.frames) /
+                              static_cast<float>(SceneManager::loadFrames));
         if (load.frames < SceneManager::loadFrames || !op.allowSceneActivation) {
             waiting.push_back(std::move(load));
             continue;
@@ -125,7 +127,8 @@ void ProcessSceneLoads() {
         op.isDone = true;
         st.finishedOps.push_back(std::move(load.op));
     }
-    for (PendingLoad& w : waiting) st.loads.insert(st.loads.begin(), std::move(w));
+    st.loads.insert(st.loads.begin(), std::make_move_iterator(waiting.begin()),
+                    std::make_move_iterator(waiting.end()));
 }
 
 }  // namespace velora

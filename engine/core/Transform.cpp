@@ -15,6 +15,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 p = position();
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();
+    const bool wasActive = gameObject()->activeInHierarchy();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) {
@@ -26,6 +27,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
         localScale = s / ps;
     }
+    // Moving under an inactive parent (or out from under one) disables (or enables) it.
+    if (gameObject()->activeInHierarchy() != wasActive)
+        RuntimeAccess::Activate(gameObject(), !wasActive);
 }
 
 Transform* Transform::Find(std::string_view childName) const {

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/Runtime.hpp"
-TEST(Smoke, Frame) { velora::Runtime::Reset(); velora::Runtime::Frame(1.0/60); }

@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "tests/engine/core/CoreFixture.hpp"
+
+namespace velora::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Host : public Component {
+    VELORA_COMPONENT(Host)
+};
+
+class InvokeTest : public CoreFixture {
+  protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+    }
+
+    // A callback that notes the frame it ran in.
+    std::function<void()> NoteFrameInto(std::vector<long>* frames) {
+        return [frames] { frames->push_back(Time::frameCount); };
+    }
+
+    Host* host = nullptr;
+};
+
+struct DelayCase {
+    float seconds;
+    long frame;
+};
+
+class InvokeDelayTest : public InvokeTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(InvokeDelayTest, RunsOnceInTheFrameGameTimeReachesTheDelay) {
+    std::vector<long> ran;
+    host->Invoke("Go", GetParam().seconds, NoteFrameInto(&ran));
+    EXPECT_TRUE(host->IsInvoking("Go"));
+    Frames(120);
+    EXPECT_THAT(ran, ElementsAre(GetParam().frame));
+    EXPECT_FALSE(host->IsInvoking("Go"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, InvokeDelayTest,
+                         ::testing::Values(DelayCase{0, 1}, DelayCase{0.1f, 6}, DelayCase{0.5f, 30},
+                                           DelayCase{1, 60}));
+
+TEST_F(InvokeTest, RepeatingRunsAtFirstDelayThenEveryInterval) {
+    std::vector<long> ran;
+    host->InvokeRepeating("Tick", 0.5f, 0.25f, NoteFrameInto(&ran));
+    Frames(120);
+    EXPECT_THAT(ran, ElementsAre(30, 45, 60, 75, 90, 105, 120));
+    EXPECT_TRUE(host->IsInvoking("Tick"));
+}
+
+TEST_F(InvokeTest, DelaysStandStillWhileGameTimeIsPaused) {
+    std::vector<long> ran;
+    host->Invoke("Go", 0.5f, NoteFrameInto(&ran));
+    Frames(10);
+    Time::timeScale = 0;
+    Frames(100);
+    EXPECT_TRUE(ran.empty());
+    Time::timeScale = 1;
+    Frames(19);
+    EXPECT_TRUE(ran.empty());
+    Frames(1);
+    EXPECT_THAT(ran, ElementsAre(130));
+}
+
+TEST_F(InvokeTest, CancelByNameStopsOnlyThatNameOnThatComponent) {
+    Host* other = GameObject::Create("Other")->AddComponent<Host>();
+    int a = 0, b = 0, otherA = 0;
+    host->InvokeRepeating("A", 0, 0.1f, [&] { ++a; });
+    host->InvokeRepeating("B", 0, 0.1f, [&] { ++b; });
+    other->InvokeRepeating("A", 0, 0.1f, [&] { ++otherA; });
+    Frames(1);
+    ASSERT_EQ(a, 1);
+
+    host->CancelInvoke("A");
+    EXPECT_FALSE(host->IsInvoking("A"));
+    EXPECT_TRUE(host->IsInvoking("B"));
+    EXPECT_TRUE(other->IsInvoking("A"));
+    Frames(60);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 11);
+    EXPECT_EQ(otherA, 11);
+
+    host->CancelInvoke();
+    EXPECT_FALSE(host->IsInvoking("B"));
+    Frames(60);
+    EXPECT_EQ(b, 11);
+}
+
+TEST_F(InvokeTest, RepeatingCallCanCancelItselfFromInside) {
+    int calls = 0;
+    host->InvokeRepeating("Tick", 0, 0.1f, [&] {
+        if (++calls == 3) host->CancelInvoke("Tick");
+    });
+    Frames(120);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(host->IsInvoking("Tick"));
+}
+
+TEST_F(InvokeTest, CallCanScheduleItsNameAgain) {
+    std::vector<long> ran;
+    std::function<void()> again = [&] {
+        ran.push_back(Time::frameCount);
+        if (ran.size() < 3) host->Invoke("Again", 0.5f, again);
+    };
+    host->Invoke("Again", 0.5f, again);
+    Frames(120);
+    EXPECT_THAT(ran, ElementsAre(30, 60, 90));
+}
+
+TEST_F(InvokeTest, DestroyedOwnerNeverRunsItsCalls) {
+    int calls = 0;
+    host->Invoke("Go", 0.5f, [&] { ++calls; });
+    Destroy(host->gameObject());
+    Frames(60);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace velora::test
