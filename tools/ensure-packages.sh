@@ -1,0 +1,24 @@
+# Sourced by tools/play and tools/test: installs the Debian packages Velora needs when any is
+# missing (as root), or prints the one command that does it.
+velora_ensure_packages() {
+    local list="$1/tools/debian-packages.txt" missing=() pkg
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$pkg")
+    done <"$list"
+    ((${#missing[@]} == 0)) && return 0
+    if ((EUID == 0)); then
+        echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+            --no-install-recommends "${missing[@]}"
+    else
+        echo "Velora needs some Debian packages. Run this, then try again:"
+        echo "sudo apt-get install -y --no-install-recommends ${missing[*]}"
+        return 1
+    fi
+}
+
+velora_build() {
+    cmake --preset "$2" -S "$1" >/dev/null && cmake --build --preset "$2" -j "$(nproc)"
+}
