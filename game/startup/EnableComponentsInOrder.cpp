@@ -26,6 +26,8 @@ void EnableComponentsInOrder::Describe(Reflector& r) {
 }
 
 void autoClose::OnEnable() {
+    // A close still pending from an earlier showing would cut this one short.
+    CancelInvoke("CloseObject");
     Invoke("CloseObject", time, [this] { CloseObject(); });
 }
 

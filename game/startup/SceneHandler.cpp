@@ -1,5 +1,7 @@
 #include "game/startup/SceneHandler.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
@@ -12,6 +14,7 @@ namespace velora {
 
 void SceneHandler::Awake() {
     if (Instance && Instance != this) {
+        SetEnabled(false);  // destruction waits for the end of the frame; it must not act meanwhile
         Destroy(gameObject());
         return;
     }
@@ -75,7 +78,8 @@ Routine SceneHandler::ShowProgress() {
     float fill = 0;
     const float count = static_cast<float>(scenesToLoad.size());
     auto setFill = [this](float f) {
-        if (spriteFillAmount) spriteFillAmount->fillAmount = f;
+        // The summed progress runs ahead of the loads; a fill past 1 means nothing.
+        if (spriteFillAmount) spriteFillAmount->fillAmount = std::clamp(f, 0.0f, 1.0f);
     };
     for (AsyncOperation* op : std::vector<AsyncOperation*>(scenesToLoad)) {
         while (!op->isDone) {

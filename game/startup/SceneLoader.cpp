@@ -11,7 +11,8 @@ namespace velora {
 void SceneLoader::Awake() { Instance = this; }
 
 void SceneLoader::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    // An additive scene's loader going away hands back to the loader of a scene still loaded.
+    if (Instance == this) Instance = FindObjectOfType<SceneLoader>();
 }
 
 void SceneLoader::LoadNewScene(int index) {

@@ -1,0 +1,92 @@
+// The consent scene: what the first answer stores, and what the next launch does with it.
+#include <gtest/gtest.h>
+
+#include "StartupFixture.hpp"
+#include "engine/core/Recorder.hpp"
+#include "game/content/GameContent.hpp"
+
+namespace velora::test {
+namespace {
+
+constexpr const char* kDialog = "ConsentCanvas/Dialog";
+constexpr const char* kWaiting = "ConsentCanvas/LoadingScreen";
+
+struct Answer {
+    const char* button;
+    bool consentStored;
+    int tutorials;
+    bool dialogAtNextLaunch;
+};
+
+using ConsentTest = StartupFixture;
+class ConsentAnswerTest : public StartupFixture, public ::testing::WithParamInterface<Answer> {};
+
+INSTANTIATE_TEST_SUITE_P(FirstLaunch, ConsentAnswerTest,
+                         ::testing::Values(Answer{"YesButton", true, 1, false},
+                                           Answer{"NoButton", false, 0, true}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_P(ConsentAnswerTest, StoresTheAnswerAndGoesOnToTheSplash) {
+    const Answer& a = GetParam();
+    Launch();
+    ASSERT_GT(RunUntil([] { return Shown(kDialog); }, 0.2), 0) << "no dialog on the first launch";
+    EXPECT_FALSE(Shown(kWaiting));
+    EXPECT_EQ(Device::targetFrameRate(), 60);
+    EXPECT_TRUE(store().HasKey("tutorials"));
+    EXPECT_EQ(store().GetInt("tutorials", -1), 0);
+    EXPECT_FALSE(store().HasKey("IsFirsttime"));
+
+    Click((std::string(kDialog) + "/" + a.button).c_str());
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_TRUE(Shown(kWaiting));
+    EXPECT_EQ(store().HasKey("IsFirsttime"), a.consentStored);
+    EXPECT_EQ(store().GetInt("IsFirsttime"), a.consentStored ? 1 : 0);
+    EXPECT_EQ(store().GetInt("tutorials", -1), a.tutorials);
+
+    EXPECT_NEAR(RunUntil([] { return ActiveScene() == 1; }), 0.3, kFrame);
+
+    Relaunch();
+    RunFor(0.3);
+    EXPECT_EQ(Shown(kDialog), a.dialogAtNextLaunch);
+    EXPECT_EQ(store().GetInt("tutorials", -1), a.tutorials);
+}
+
+TEST_F(ConsentTest, ALaterLaunchSkipsTheDialogAndKeepsFinishedTutorials) {
+    store().SetInt("IsFirsttime", 1);
+    store().SetInt("tutorials", 0);
+    Launch();
+    ASSERT_GT(RunUntil([] { return ActiveScene() == 0; }), 0);
+    bool dialogSeen = false;
+    const double toSplash = RunUntil([&] {
+        dialogSeen = dialogSeen || Shown(kDialog);
+        return ActiveScene() == 1;
+    });
+    EXPECT_FALSE(dialogSeen);
+    // 0.1 s real wait, 0.1 s to No(), 0.3 s to the load, and the frame Start waits for.
+    EXPECT_NEAR(toSplash, 0.5, 2 * kFrame);
+    EXPECT_EQ(store().GetInt("tutorials", -1), 0);
+    EXPECT_EQ(store().GetInt("IsFirsttime"), 1);
+}
+
+TEST_F(ConsentTest, PolicyLinksOpenOnlyWhenOnline) {
+    const ConsentSettings& s = GameContent::Get().startup.consent;
+    Launch();
+    ASSERT_GT(RunUntil([] { return Shown(kDialog); }, 0.2), 0);
+    for (bool online : {false, true}) {
+        Device::OverrideOnline(online);
+        Recorder::Clear();
+        Click("ConsentCanvas/Dialog/PrivacyButton");
+        Click("ConsentCanvas/Dialog/TermsButton");
+        std::size_t next = 0;
+        const auto urls = Recorder::Since("urls", 0, &next);
+        ASSERT_EQ(urls.size(), online ? 2u : 0u) << "online " << online;
+        if (online) {
+            EXPECT_EQ(urls[0].find("url")->asString(), s.PrivacyPolicyLink);
+            EXPECT_EQ(urls[1].find("url")->asString(), s.TermConditionsLink);
+        }
+    }
+    EXPECT_TRUE(Shown(kDialog)) << "the links must not answer the dialog";
+}
+
+}  // namespace
+}  // namespace velora::test
