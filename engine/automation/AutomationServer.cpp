@@ -1,6 +1,8 @@
 #include "engine/automation/AutomationServer.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +63,10 @@ json ToJson(const Value& v) {
 }
 
 const Value* Field(const Value& req, const char* name) { return req.find(name); }
+
+bool IsPositiveInt(const Value& v) {
+    return v.isInt() && v.asInt() > 0 && v.asInt() <= std::numeric_limits<int>::max();
+}
 
 bool TextField(const Value& req, const char* name, std::string& out, std::string& error) {
     const Value* v = req.find(name);
@@ -143,20 +149,27 @@ void AutomationServer::AddDeviceField(const std::string& name, std::function<Val
 }
 
 std::string AutomationServer::HandleLine(const std::string& line) {
-    json reply;
+    // Replace, not throw: a reply echoing a bad byte must not end the session.
+    const auto toLine = [](const json& j) {
+        return j.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    const auto failure = [&](const std::string& error) {
+        return toLine(json{{"ok", false}, {"error", error}});
+    };
+    if (line.find_first_not_of(" \t\r") == std::string::npos) return failure("empty line");
     json request;
     try {
         request = json::parse(line);
     } catch (const json::parse_error& e) {
-        return json{{"ok", false}, {"error", std::string("malformed line: ") + e.what()}}.dump();
+        return failure(std::string("malformed line: ") + e.what());
     }
-    if (!request.is_object()) return json{{"ok", false}, {"error", "a command must be a JSON object"}}.dump();
+    if (!request.is_object()) return failure("a command must be a JSON object");
     std::string error;
     const Value result = Dispatch(FromJson(request), error);
-    if (!error.empty()) return json{{"ok", false}, {"error", error}}.dump();
-    reply = ToJson(result.isObject() ? result : Value::Object{});
+    if (!error.empty()) return failure(error);
+    json reply = ToJson(result.isObject() ? result : Value::Object{});
     reply["ok"] = true;
-    return reply.dump();
+    return toLine(reply);
 }
 
 Value AutomationServer::Dispatch(const Value& req, std::string& error) {
@@ -167,7 +180,11 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         const long before = app_->frames();
         const Value* f = Field(req, "frames");
         const Value* secs = Field(req, "seconds");
-        if (f && f->isInt() && f->asInt() >= 0) {
+        if (f && !(f->isInt() && f->asInt() >= 0)) {
+            error = "'frames' must be a non-negative integer";
+            return {};
+        }
+        if (f) {
             for (long i = 0; i < f->asInt() && !quit_; ++i)
                 if (!app_->Step()) quit_ = true;
         } else if (secs && secs->isNumber() && secs->asDouble() >= 0) {
@@ -309,7 +326,7 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
     }
     if (cmd == "device") {
         if (const Value* m = Field(req, "memory_mb")) {
-            if (!m->isInt() || m->asInt() <= 0) {
+            if (!IsPositiveInt(*m)) {
                 error = "'memory_mb' must be a positive integer";
                 return {};
             }
@@ -318,8 +335,8 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
             error = "'online' must be true or false";
             return {};
         }
-        if (const Value* a = Field(req, "api_level"); a && !a->isInt()) {
-            error = "'api_level' must be an integer";
+        if (const Value* a = Field(req, "api_level"); a && !IsPositiveInt(*a)) {
+            error = "'api_level' must be a positive integer";
             return {};
         }
         std::optional<DateTime> now;
@@ -389,10 +406,7 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
 
 int AutomationServer::Serve(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << HandleLine(line) << '\n' << std::flush;
-    }
+    while (!quit_ && std::getline(in, line)) out << HandleLine(line) << '\n' << std::flush;
     PlayerPrefs::Save();
     return 0;
 }

@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+
+namespace velora::acceptance {
+
+// A fresh directory for one test, removed with everything in it afterwards.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace velora::acceptance
