@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "engine/app/Application.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/automation/AutomationServer.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/Debug.hpp"
@@ -105,6 +107,7 @@ int Launch(const LaunchOptions& o) {
     Runtime::Reset();
     Random::InitState(Seed(o));
     ApplyDeviceOptions(o);
+    AudioSystem::Start(!o.headless && !o.mute);  // a sound device only for a player to hear
     RegisterScenes({.devSceneHandler = o.devSceneHandler});
 
     HeadlessHost headless;
@@ -120,6 +123,8 @@ int Launch(const LaunchOptions& o) {
     int code = 0;
     if (o.automation) {
         AutomationServer server(app);
+        server.AddDeviceField("audio_paused", [] { return Value(AudioListener::pause()); });
+        server.AddDeviceField("master_volume", [] { return Value(AudioListener::volume()); });
         code = server.Serve(std::cin, std::cout);
     } else {
         const double seconds = o.seconds.value_or(30.0);
@@ -131,6 +136,7 @@ int Launch(const LaunchOptions& o) {
     PlayerPrefs::Save();
     Runtime::Reset();
     PlayerPrefs::Bind(nullptr);
+    AudioSystem::Shutdown();
     return code;
 }
 

@@ -1,5 +1,14 @@
 #include "game/content/GameContent.hpp"
 
+#include "game/content/ClipCatalog.hpp"
+#include "game/content/EnvironmentsLoader.hpp"
+#include "game/content/GameplayLoader.hpp"
+#include "game/content/MissionsContent.hpp"
+#include "game/content/PickupsLoader.hpp"
+#include "game/content/RoadLoader.hpp"
+#include "game/content/TarmoPropertiesLoader.hpp"
+#include "game/content/TrafficLoader.hpp"
+
 namespace velora {
 
 namespace {
@@ -12,9 +21,25 @@ GameContent& Instance() {
 void GameContent::Load() {
     GameContent loaded;
     loaded.startup = StartupContent::Load();
+    loaded.audio = AudioContent::Load();
+    const ClipCatalog clips = ClipCatalog::Load();
+    loaded.tarmoProperties = TarmoPropertiesLoader::Load(clips);
+    PlayerCarsContent cars = PlayerCarsContent::Load();
+    loaded.playerCars = std::move(cars.playerCars);
+    loaded.vehicles = std::move(cars.vehicles);
+    MissionsContent missions = MissionsContent::Load();
+    loaded.missions = std::move(missions.missions);
+    loaded.endless = std::move(missions.endless);
+    loaded.road = RoadLoader::Load();
+    loaded.trafficCars = TrafficLoader::Load(clips);
+    loaded.environments = EnvironmentsLoader::Load(loaded.road);
+    loaded.pickups = PickupsLoader::Load(clips);
+    loaded.gameplay = GameplayLoader::Load();
     Instance() = std::move(loaded);
 }
 
-const GameContent& GameContent::Get() { return Instance(); }
+const GameContent& GameContent::Get() {
+    return Instance();
+}
 
 }  // namespace velora

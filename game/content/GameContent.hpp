@@ -1,16 +1,40 @@
 #pragma once
 // Every authored collection, loaded once at start-up before any scene is built.
+#include <vector>
+
+#include "game/content/AudioContent.hpp"
+#include "game/content/PlayerCarsContent.hpp"
 #include "game/content/StartupContent.hpp"
+#include "game/content/VehicleInformationData.hpp"
+#include "game/missions/MissionInformation.hpp"
+#include "game/run/Environment.hpp"
+#include "game/run/GameplaySettings.hpp"
+#include "game/run/PickupSettings.hpp"
+#include "game/run/RoadSettings.hpp"
+#include "game/run/TrafficCars.hpp"
+#include "game/run/Zun_PlayerCars.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
 
 namespace velora {
 
 class GameContent {
-public:
-    // Throws ContentError naming the file and the place in it.
+  public:
+    // Throws ContentError naming the file and the place in it; on error nothing is replaced.
     static void Load();
     static const GameContent& Get();
 
     StartupContent startup;
+    AudioContent audio;
+    Zun_TarmoProperties tarmoProperties;
+    Zun_PlayerCars playerCars;
+    std::vector<VehicleInformationData> vehicles;  // the garage catalogue, same order as playerCars
+    std::vector<MissionInformation> missions;
+    MissionInformation endless;
+    RoadSettings road;
+    std::vector<TrafficCars> trafficCars;
+    std::vector<Environment> environments;  // env1..env4
+    PickupSettings pickups;
+    GameplaySettings gameplay;
 };
 
 }  // namespace velora

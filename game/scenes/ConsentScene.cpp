@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/menu/SoundsManagerPrefab.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -59,6 +60,8 @@ void BuildConsentScene(const SceneOptions& options) {
     consent->NextSceneIndex = s.NextSceneIndex;
     consent->dialog = ConsentDialog(canvas, consent);
     consent->loadingScreen = WaitingScreen(canvas);
+
+    Instantiate(SoundsManagerPrefab());  // kept across every later scene
 
     if (options.devSceneHandler) DevSceneHandler();
 }

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.hpp"
+#include "game/menu/SceneMusic.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/SceneLoader.hpp"
@@ -13,6 +14,8 @@ void BuildMenuScene() {
     MakeButton(backdrop, "PlayButton", "RIDE", {0.5f, 0.5f}, {0, -60}, {560, 150}, Palette::kAccent,
                [] { SceneLoader::Instance->LoadNewScene(3); });
     BuildLoadingScreen(canvas);
+    GameObject::Create("Music")->AddComponent<SceneMusic>()->transition =
+        "PlayManuMusicFromGameplay";
 }
 
 }  // namespace velora

@@ -1,5 +1,6 @@
 #include "game/startup/Lumo_SplashScreen.hpp"
 
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
@@ -9,6 +10,7 @@ namespace velora {
 
 void Lumo_SplashScreen::Start() {
     Time::timeScale = 1;
+    AudioListener::SetPause(false);
     fromSplashScreen = true;
     Device::SetSleepTimeout(Device::kNeverSleep);
     Device::SetTargetFrameRate(60);

@@ -1,0 +1,20 @@
+#include "engine/audio/detail/AudioEvents.hpp"
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Recorder.hpp"
+
+namespace velora::detail {
+
+void RecordAudioEvent(const AudioSource& source, const char* action, const AudioClip* clip,
+                      float volume, std::optional<float> duration) {
+    Value event = Value::Object{{"source", source.gameObject()->Path()},
+                                {"clip", clip ? Value(clip->name()) : Value()},
+                                {"action", action},
+                                {"volume", volume}};
+    if (duration) event.set("duration", *duration);
+    Recorder::Record("audio", std::move(event));
+}
+
+}  // namespace velora::detail

@@ -1,0 +1,17 @@
+#pragma once
+// The automation protocol's `audio` events: {source, clip, action, volume} and, for fades,
+// the fade's duration. Internal to engine/audio.
+#include <optional>
+
+namespace velora {
+
+class AudioClip;
+class AudioSource;
+
+namespace detail {
+
+void RecordAudioEvent(const AudioSource& source, const char* action, const AudioClip* clip,
+                      float volume, std::optional<float> duration = std::nullopt);
+
+}  // namespace detail
+}  // namespace velora

@@ -1,0 +1,21 @@
+#pragma once
+// missions.json: the career's challenges in order and the endless ride's record.
+#include <vector>
+
+#include "game/missions/MissionInformation.hpp"
+
+namespace velora {
+
+struct MissionsContent {
+    static constexpr const char* kFile = "missions.json";
+    // The results panel offers "next" after every challenge below index 49, so the career
+    // needs at least 50 for that button never to point past the list.
+    static constexpr std::size_t kMinimumChallenges = 50;
+
+    std::vector<MissionInformation> missions;
+    MissionInformation endless;
+
+    static MissionsContent Load();  // throws ContentError
+};
+
+}  // namespace velora

@@ -1,0 +1,14 @@
+#pragma once
+// pickups.json: coins, boosters, the life pickup and the checkpoint gate.
+#include "game/content/ClipCatalog.hpp"
+#include "game/run/PickupSettings.hpp"
+
+namespace velora {
+
+class PickupsLoader {
+  public:
+    static constexpr const char* kFile = "pickups.json";
+    static PickupSettings Load(const ClipCatalog& clips);  // throws ContentError
+};
+
+}  // namespace velora

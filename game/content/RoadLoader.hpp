@@ -1,0 +1,13 @@
+#pragma once
+// road.json: the road pool's settings, the shape every piece shares and the piece types.
+#include "game/run/RoadSettings.hpp"
+
+namespace velora {
+
+class RoadLoader {
+  public:
+    static constexpr const char* kFile = "road.json";
+    static RoadSettings Load();  // throws ContentError
+};
+
+}  // namespace velora

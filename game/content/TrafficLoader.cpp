@@ -1,0 +1,30 @@
+#include "game/content/TrafficLoader.hpp"
+
+#include "game/content/ContentReading.hpp"
+
+namespace velora {
+
+using namespace content;
+
+std::vector<TrafficCars> TrafficLoader::Load(const ClipCatalog& clips) {
+    std::string path;
+    const Value doc = LoadFile(kFile, path);
+    ObjectReader r(doc, path, "");
+    std::vector<TrafficCars> cars;
+    RequireObjects(r, "trafficCars", cars, [&](ObjectReader& o, TrafficCars& c) {
+        o.Require("name", c.name);
+        RequireChoice(o, "kind", c.kind, {"car", "van", "truck", "bus"});
+        RequirePositive(o, "frequence", c.frequence);
+        RequirePositive(o, "speedMultiply", c.speedMultiply);
+        RequireSize(o, "bodySize", c.bodySize);
+        RequirePositive(o, "wheelRadius", c.wheelRadius);
+        RequireAtLeast(o, "axles", c.axles, 2);
+        Check(o, c.wheelRadius * 2 < c.bodySize.y, "wheelRadius", "wheels lower than the body");
+        RequireColors(o, "colors", c.colors);
+        clips.Require(o, "engineSound", c.engineSound);
+    });
+    r.Finish();
+    return cars;
+}
+
+}  // namespace velora

@@ -1,0 +1,18 @@
+#pragma once
+// Lighting of a ride; Night and Rainy switch headlights on.
+#include <array>
+#include <string_view>
+
+namespace velora {
+
+enum class DayOrNight {
+    Day = 0,
+    Night = 1,
+    Rainy = 2,
+    Snowy = 3,
+};
+
+inline constexpr std::array<std::string_view, 4> kDayOrNightNames = {"Day", "Night", "Rainy",
+                                                                     "Snowy"};
+
+}  // namespace velora

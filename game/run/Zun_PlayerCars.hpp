@@ -1,0 +1,16 @@
+#pragma once
+// The bike list of the run, in garage order: entry i is the bike of catalogue index i.
+#include <vector>
+
+#include "game/run/BikeTemplate.hpp"
+
+namespace velora {
+
+struct Zun_PlayerCars {
+    struct Car {
+        BikeTemplate playerCar;
+    };
+    std::vector<Car> cars;
+};
+
+}  // namespace velora
