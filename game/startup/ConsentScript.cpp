@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "game/menu/SoundsManager.hpp"
 
 namespace velora {
 
@@ -14,6 +15,7 @@ Routine ConsentScript::Begin() {
     if (!PlayerPrefs::HasKey("tutorials")) PlayerPrefs::SetInt("tutorials", 0);
     co_await waitsecond;
     Device::SetTargetFrameRate(60);
+    soundsManager = SoundsManager::Instance;
     if (PlayerPrefs::GetInt("IsFirsttime", 0) != 0) {
         if (dialog) dialog->SetActive(false);
         Invoke("No", 0.1f, [this] { No(); });

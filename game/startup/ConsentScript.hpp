@@ -5,6 +5,8 @@
 
 namespace velora {
 
+class SoundsManager;
+
 // First-run consent: the dialog on the first launch (accepting arms the tutorials), then
 // the splash scene, directly.
 class ConsentScript final : public Component {
@@ -16,7 +18,7 @@ public:
     std::string TermConditionsLink;
     int NextSceneIndex = 1;
     WaitForSecondsRealtime waitsecond{0.1f};
-    Component* soundsManager = nullptr;
+    SoundsManager* soundsManager = nullptr;
 
     void Start() override;
     void Yes();
