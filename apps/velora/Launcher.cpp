@@ -20,6 +20,8 @@
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/services/Services.hpp"
+#include "engine/services/SimulatedAdNetwork.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
@@ -31,8 +33,10 @@ namespace velora {
 namespace {
 fs::path DataDirectory(const LaunchOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "velora";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/velora";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "velora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/velora";
     return "velora-data";
 }
 
@@ -42,7 +46,8 @@ fs::path AssetsDirectory(const LaunchOptions& o) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "../../assets", exe.parent_path() / "../share/velora/assets"})
+        for (const fs::path& candidate :
+             {exe.parent_path() / "../../assets", exe.parent_path() / "../share/velora/assets"})
             if (fs::exists(candidate / "startup.json")) return fs::weakly_canonical(candidate);
     }
     return VELORA_DEFAULT_ASSETS;
@@ -60,7 +65,8 @@ bool PrepareDataDirectory(const fs::path& dir) {
         }
     }
     std::cerr << "velora: the data directory " << dir << " cannot be written"
-              << (ec ? " (" + ec.message() + ")" : std::string()) << "; choose another with --data-dir\n";
+              << (ec ? " (" + ec.message() + ")" : std::string())
+              << "; choose another with --data-dir\n";
     return false;
 }
 
@@ -81,8 +87,12 @@ std::uint64_t Seed(const LaunchOptions& o) {
 
 int Launch(const LaunchOptions& o) {
     Assets::SetRoot(AssetsDirectory(o));
+    AdsSettings adsSettings;
+    ServicesSettings servicesSettings;
     try {
         GameContent::Load();
+        adsSettings = AdsSettings::Load();
+        servicesSettings = ServicesSettings::Load();
     } catch (const ContentError& e) {
         std::cerr << "velora: " << e.what() << '\n';
         return 2;
@@ -94,7 +104,8 @@ int Launch(const LaunchOptions& o) {
 
     std::string error;
     fs::path keptAside;
-    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);
+    std::unique_ptr<PreferenceStore> store =
+        PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);
     if (!store) {
         std::cerr << "velora: " << error << '\n';
         return 1;
@@ -108,6 +119,8 @@ int Launch(const LaunchOptions& o) {
     Random::InitState(Seed(o));
     ApplyDeviceOptions(o);
     AudioSystem::Start(!o.headless && !o.mute);  // a sound device only for a player to hear
+    if (!o.remoteConfigUrl.empty()) servicesSettings.remoteConfig.url = o.remoteConfigUrl;
+    Services services(adsSettings, servicesSettings, dataDir);
     RegisterScenes({.devSceneHandler = o.devSceneHandler});
 
     HeadlessHost headless;
@@ -125,13 +138,17 @@ int Launch(const LaunchOptions& o) {
         AutomationServer server(app);
         server.AddDeviceField("audio_paused", [] { return Value(AudioListener::pause()); });
         server.AddDeviceField("master_volume", [] { return Value(AudioListener::volume()); });
+        server.Register("ads", [&services](const Value& request, std::string& error) {
+            return services.adNetwork().HandleAdsCommand(request, error);
+        });
         code = server.Serve(std::cin, std::cout);
     } else {
         const double seconds = o.seconds.value_or(30.0);
         app.Run([&] { return Time::realtimeSinceStartup >= seconds - 1e-9; });
         Scene* s = SceneManager::GetActiveScene();
         std::cout << "velora: ran " << app.frames() << " frames (" << Time::realtimeSinceStartup
-                  << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none") << ")\n";
+                  << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none")
+                  << ")\n";
     }
     PlayerPrefs::Save();
     Runtime::Reset();

@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::string window;
     bool fullscreen = false;
     bool devSceneHandler = false;
+    std::string remoteConfigUrl;
 };
 
 // Starts the game; returns the process exit code (2 for broken content).

@@ -9,21 +9,28 @@ int main(int argc, char** argv) {
     CLI::App cli{"Velora - ride the endless highway through traffic."};
     cli.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound device");
-    cli.add_flag("--automation", o.automation, "Read automation commands (JSON lines) on standard input");
+    cli.add_flag("--automation", o.automation,
+                 "Read automation commands (JSON lines) on standard input");
     cli.add_flag("--autoplay", o.autoplay, "Play through the screens with the built-in rider");
     cli.add_option("--data-dir", o.dataDir, "Folder of the profile, logs and analytics log");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's authored data");
     cli.add_option("--seed", o.seed, "Seed of all randomness (default: from the clock)");
-    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")->check(CLI::PositiveNumber);
-    cli.add_option("--memory-mb", o.memoryMB, "Pretend the device has this much memory")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--memory-mb", o.memoryMB, "Pretend the device has this much memory")
+        ->check(CLI::PositiveNumber);
     auto* offline = cli.add_flag("--offline", o.offline, "Pretend there is no internet connection");
-    cli.add_flag("--online", o.online, "Pretend there is an internet connection")->excludes(offline);
-    cli.add_option("--api-level", o.apiLevel, "Android API level the game sees")->check(CLI::PositiveNumber);
+    cli.add_flag("--online", o.online, "Pretend there is an internet connection")
+        ->excludes(offline);
+    cli.add_option("--api-level", o.apiLevel, "Android API level the game sees")
+        ->check(CLI::PositiveNumber);
     cli.add_flag("--mute", o.mute, "No sound device");
     cli.add_option("--window", o.window, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
     cli.add_flag("--dev-scene-handler", o.devSceneHandler,
                  "Add the development scene tool (keys Q, E, A, D, W load and unload scenes)");
+    cli.add_option("--remote-config-url", o.remoteConfigUrl,
+                   "Address of the remote ad configuration (http or https)");
     CLI11_PARSE(cli, argc, argv);
     return velora::Launch(o);
 }

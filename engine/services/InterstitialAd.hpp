@@ -1,0 +1,24 @@
+#pragma once
+// An AdMob interstitial: load, show once, close. A show that cannot happen reports
+// OnAdFailedToShow rather than pretending to have closed.
+#include "engine/core/Event.hpp"
+#include "engine/services/AdMobTypes.hpp"
+
+namespace velora {
+
+class InterstitialAd {
+  public:
+    virtual ~InterstitialAd() = default;
+
+    Event<> OnAdLoaded;
+    Event<const AdError&> OnAdFailedToLoad;
+    Event<> OnAdClosed;
+    Event<const AdError&> OnAdFailedToShow;
+
+    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual bool IsLoaded() const = 0;
+    virtual void Show() = 0;
+    virtual void Destroy() = 0;
+};
+
+}  // namespace velora

@@ -1,0 +1,137 @@
+#include "engine/services/RemoteConfigService.hpp"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.hpp"
+#include "engine/services/HttpQuery.hpp"
+
+namespace velora {
+
+namespace {
+// A document of switches is small; anything bigger is not ours.
+constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
+
+using Config = std::map<std::string, bool, std::less<>>;
+
+struct Fetched {
+    bool arrived = false;
+    Config config;
+    ConfigResponse response;
+    std::string problem;  // why no document arrived
+};
+
+void SetTimeouts(httplib::Client& client, float seconds) {
+    const auto whole = static_cast<time_t>(seconds);
+    const auto micros = static_cast<time_t>((seconds - static_cast<float>(whole)) * 1e6f);
+    client.set_connection_timeout(whole, micros);
+    client.set_read_timeout(whole, micros);
+    client.set_write_timeout(whole, micros);
+}
+
+Fetched Parse(const std::string& body, int status) {
+    Fetched f;
+    const auto doc = nlohmann::json::parse(body, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        f.problem = "the answer is not a JSON object";
+        return f;
+    }
+    f.arrived = true;
+    f.response.httpStatus = status;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_boolean()) {
+            f.config[key] = value.get<bool>();
+            ++f.response.switches;
+        } else {
+            ++f.response.ignored;
+        }
+    }
+    return f;
+}
+
+// Runs on the worker thread: no engine calls here.
+Fetched Fetch(const HttpAddress& address, const std::string& target, float timeoutSeconds) {
+    httplib::Client client(address.origin());
+    SetTimeouts(client, timeoutSeconds);
+    client.set_follow_location(false);
+    std::string body;
+    int status = 0;
+    bool tooLarge = false;
+    const httplib::Headers headers{{"Accept", "application/json"}};
+    const auto result = client.Get(
+        target, headers,
+        [&](const httplib::Response& r) {
+            status = r.status;
+            return r.status == 200;
+        },
+        [&](const char* data, std::size_t length) {
+            if (body.size() + length > kMaxDocumentBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        },
+        nullptr);
+    Fetched f;
+    if (tooLarge)
+        f.problem = "the answer is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
+    else if (status != 0 && status != 200)
+        f.problem = "HTTP status " + std::to_string(status);
+    else if (!result)
+        f.problem = httplib::to_string(result.error());
+    else
+        return Parse(body, status);
+    return f;
+}
+}  // namespace
+
+RemoteConfigService::RemoteConfigService(const RemoteConfigSettings& settings)
+    : timeoutSeconds_(settings.timeoutSeconds) {
+    SetAddress(settings.url);
+    Runtime::AddSystem(this);
+}
+
+RemoteConfigService::~RemoteConfigService() {
+    Runtime::RemoveSystem(this);
+}
+
+void RemoteConfigService::SetAddress(const std::string& url) {
+    address_ = url.empty() ? std::nullopt : HttpAddress::Parse(url);
+    if (!url.empty() && !address_)
+        Debug::LogError(
+            "Remote configuration address refused (only http and https); fetching is off");
+}
+
+void RemoteConfigService::FetchConfigs(const ConfigAttributes& userAttributes,
+                                       const ConfigAttributes& appAttributes) {
+    if (!address_) return;  // no address: no completion
+    std::string target = address_->target();
+    for (const auto& [key, value] : userAttributes) HttpQuery::Append(target, "user." + key, value);
+    for (const auto& [key, value] : appAttributes) HttpQuery::Append(target, "app." + key, value);
+    ++inFlight_;
+    worker_.Submit([this, address = *address_, target, timeout = timeoutSeconds_] {
+        Fetched f = Fetch(address, target, timeout);
+        queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
+            if (f.arrived)
+                Apply(std::move(f.config), f.response);
+            else
+                Debug::LogWarning("Remote configuration fetch from " + origin +
+                                  " got no document: " + f.problem);
+        });
+        --inFlight_;  // after the post, so that !busy() means the result is queued
+    });
+}
+
+void RemoteConfigService::Apply(Config config, const ConfigResponse& response) {
+    config_ = std::move(config);
+    FetchCompleted.Invoke(response);
+}
+
+bool RemoteConfigService::GetBool(std::string_view key, bool defaultValue) const {
+    const auto it = config_.find(key);
+    return it == config_.end() ? defaultValue : it->second;
+}
+
+}  // namespace velora
