@@ -26,6 +26,10 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
 
+#if VELORA_WITH_RENDER
+#include "engine/render/SdlHost.hpp"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace velora {
@@ -79,6 +83,24 @@ void ApplyDeviceOptions(const LaunchOptions& o) {
     if (!o.offline && !o.online) Device::SetReachabilityHosts(hosts);
 }
 
+// The game window, or nullptr (with a one-line notice) to play headless.
+std::unique_ptr<Host> OpenWindow(const LaunchOptions& o) {
+#if VELORA_WITH_RENDER
+    HostOptions options;
+    options.fullscreen = o.fullscreen;
+    if (!o.window.empty() && !SdlHost::ParseWindowSize(o.window, options))
+        std::cerr << "velora: --window wants WIDTHxHEIGHT, like 1600x900; using the default size\n";
+    std::string why;
+    std::unique_ptr<Host> window = SdlHost::Open(options, &why);
+    if (!window) std::cerr << "velora: no window (" << why << "); running headless\n";
+    return window;
+#else
+    (void)o;
+    std::cerr << "velora: this build has no renderer; running headless\n";
+    return nullptr;
+#endif
+}
+
 std::uint64_t Seed(const LaunchOptions& o) {
     if (o.seed) return *o.seed;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -124,8 +146,8 @@ int Launch(const LaunchOptions& o) {
     RegisterScenes({.devSceneHandler = o.devSceneHandler});
 
     HeadlessHost headless;
-    if (!o.headless) std::cerr << "velora: no windowed host in this build yet; running headless\n";
-    Application app(headless);
+    std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o);
+    Application app(window ? *window : static_cast<Host&>(headless));
 
     if (o.autoplay) {
         ConstructionScope scope;

@@ -1,0 +1,29 @@
+#include "engine/graphics/Light.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/graphics/EnabledList.hpp"
+
+namespace velora {
+
+const std::vector<Light*>& Light::enabledLights() {
+    return EnabledList<Light>::All();
+}
+void Light::OnEnable() {
+    EnabledList<Light>::Add(this);
+}
+void Light::OnDisable() {
+    EnabledList<Light>::Remove(this);
+}
+
+void Light::Describe(Reflector& r) {
+    r.Field("type", type);
+    r.Field("color", color);
+    r.Field("intensity", intensity);
+    r.Field("range", range);
+    r.Field("spotAngle", spotAngle);
+    r.Field("renderMode", renderMode);
+    r.Field("cullingMask", cullingMask);
+    r.Field("drawHalo", drawHalo);
+}
+
+}  // namespace velora

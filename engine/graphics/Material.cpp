@@ -1,0 +1,13 @@
+#include "engine/graphics/Material.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void Material::Describe(Reflector& r) {
+    r.Field("name", name);
+    r.Field("color", color);
+    r.Field("emissionColor", emissionColor);
+}
+
+}  // namespace velora

@@ -1,0 +1,96 @@
+#include "engine/graphics/ParticleSystem.hpp"
+
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/graphics/EnabledList.hpp"
+
+namespace velora {
+
+template <class F>
+void ParticleSystem::ForTree(F&& f) {
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+void ParticleSystem::Play() {
+    ForTree([](ParticleSystem& p) {
+        if (!p.playing_) p.time_ = 0;
+        p.playing_ = true;
+        p.paused_ = false;
+    });
+}
+
+void ParticleSystem::Pause() {
+    ForTree([](ParticleSystem& p) {
+        if (p.playing_) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::Stop() {
+    ForTree([](ParticleSystem& p) {
+        p.playing_ = false;
+        p.paused_ = false;
+    });
+}
+
+void ParticleSystem::Clear() {
+    ForTree([](ParticleSystem& p) { ++p.clears_; });
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
+    return EnabledList<ParticleSystem>::All();
+}
+
+void ParticleSystem::OnEnable() {
+    EnabledList<ParticleSystem>::Add(this);
+    if (playOnAwake && !playing_) {
+        playing_ = true;
+        paused_ = false;
+        time_ = 0;
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    EnabledList<ParticleSystem>::Remove(this);
+    playing_ = false;
+    paused_ = false;
+    ++clears_;
+}
+
+void ParticleSystem::Update() {
+    if (!playing_ || paused_) return;
+    time_ += Time::deltaTime;
+    if (time_ < duration) return;
+    if (loop && duration > 0)
+        time_ = std::fmod(time_, duration);
+    else
+        playing_ = false;
+}
+
+void ParticleSystem::Describe(Reflector& r) {
+    r.Field("emissionRate", emissionRate);
+    r.Field("startLifetime", startLifetime);
+    r.Field("startSpeed", startSpeed);
+    r.Field("startSize", startSize);
+    r.Field("startColor", startColor);
+    r.Field("endColor", endColor);
+    r.Field("shapeAngle", shapeAngle);
+    r.Field("shapeRadius", shapeRadius);
+    r.Field("gravityModifier", gravityModifier);
+    r.Field("duration", duration);
+    r.Field("loop", loop);
+    r.Field("playOnAwake", playOnAwake);
+    r.Field("maxParticles", maxParticles);
+    r.Field("sprite", sprite);
+    r.Computed("isPlaying", [this] { return playing_; });
+    r.Computed("isPaused", [this] { return paused_; });
+    r.Computed("time", [this] { return time_; });
+    r.Method("Play", &ParticleSystem::Play);
+    r.Method("Pause", &ParticleSystem::Pause);
+    r.Method("Stop", &ParticleSystem::Stop);
+    r.Method("Clear", &ParticleSystem::Clear);
+}
+
+}  // namespace velora

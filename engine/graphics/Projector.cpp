@@ -1,0 +1,27 @@
+#include "engine/graphics/Projector.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/graphics/EnabledList.hpp"
+
+namespace velora {
+
+const std::vector<Projector*>& Projector::enabledProjectors() {
+    return EnabledList<Projector>::All();
+}
+void Projector::OnEnable() {
+    EnabledList<Projector>::Add(this);
+}
+void Projector::OnDisable() {
+    EnabledList<Projector>::Remove(this);
+}
+
+void Projector::Describe(Reflector& r) {
+    r.Field("material", material);
+    r.Field("nearClipPlane", nearClipPlane);
+    r.Field("farClipPlane", farClipPlane);
+    r.Field("orthographicSize", orthographicSize);
+    r.Field("aspectRatio", aspectRatio);
+    r.Field("ignoreLayers", ignoreLayers);
+}
+
+}  // namespace velora

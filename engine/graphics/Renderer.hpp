@@ -1,0 +1,23 @@
+#pragma once
+// Something drawn in the 3D world; its world bounds are what culling and measuring use.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/graphics/Bounds.hpp"
+
+namespace velora {
+
+class Renderer : public Component {
+  public:
+    // Whether projectors (the light pool under a bike) may paint on it.
+    bool receiveProjectors = true;
+
+    virtual Bounds bounds() const = 0;
+    // Enabled renderers on active objects, in the order they were enabled.
+    static const std::vector<Renderer*>& enabledRenderers();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace velora

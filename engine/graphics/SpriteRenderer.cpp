@@ -1,0 +1,19 @@
+#include "engine/graphics/SpriteRenderer.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+Bounds SpriteRenderer::bounds() const {
+    const Bounds local{{0, 0, 0}, {size.x / 2, size.y / 2, 0}};
+    return local.Transformed(transform()->localToWorldMatrix());
+}
+
+void SpriteRenderer::Describe(Reflector& r) {
+    r.Field("sprite", sprite);
+    r.Field("color", color);
+    r.Field("size", size);
+}
+
+}  // namespace velora

@@ -1,0 +1,141 @@
+#include "engine/render/FrameRenderer.hpp"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/ParticleSystem.hpp"
+#include "engine/render/ParticleSimulation.hpp"
+#include "engine/render/RenderTarget.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/render/UiRenderer.hpp"
+
+namespace velora {
+
+FrameRenderer::FrameRenderer() = default;
+
+FrameRenderer::~FrameRenderer() {
+    // GL objects go before the context does; the host destroys the renderer first.
+    ui_.reset();
+    scene_.reset();
+    targets_.clear();
+    frame_.reset();
+    textures_.reset();
+}
+
+std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error)
+            *error = "OpenGL 3.3 is needed; the context offers " +
+                     std::to_string(epoxy_gl_version() / 10) + "." +
+                     std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    std::unique_ptr<FrameRenderer> r(new FrameRenderer());
+    r->textures_ = std::make_unique<TextureCache>();
+    r->scene_ = std::make_unique<SceneRenderer>(*r->textures_);
+    r->ui_ = std::make_unique<UiRenderer>(*r->textures_);
+    r->frame_ = std::make_unique<RenderTarget>();
+    if (!r->scene_->Init(error) || !r->ui_->Init(error)) return nullptr;
+    return r;
+}
+
+void FrameRenderer::StepParticles(const RenderQuality& quality) {
+    const auto& systems = ParticleSystem::enabledSystems();
+    std::erase_if(particles_, [&](const auto& entry) {
+        return std::find(systems.begin(), systems.end(), entry.first) == systems.end();
+    });
+    for (const ParticleSystem* s : systems)
+        particles_[s].Step(*s, s->transform()->localToWorldMatrix(), Time::deltaTime,
+                           quality.particleRate);
+}
+
+void FrameRenderer::DrawFrame(int width, int height) {
+    const RenderQuality quality = RenderQuality::ForLevel(Device::GetQualityLevel());
+    stats_ = {};
+    ++frames_;
+    StepParticles(quality);
+
+    std::vector<const Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (quality.renderTargets) {
+        for (const Camera* c : cameras) {
+            if (c->targetTexture == 0) continue;
+            auto& target = targets_[c->targetTexture];
+            if (!target) target = std::make_unique<RenderTarget>();
+            const int w = std::clamp(static_cast<int>(c->targetTextureSize.x), 1, 4096);
+            const int h = std::clamp(static_cast<int>(c->targetTextureSize.y), 1, 4096);
+            if (!target->Ensure(w, h)) continue;
+            target->Bind();
+            scene_->Draw(*c, static_cast<float>(w) / static_cast<float>(h), quality, particles_,
+                         frames_, stats_);
+        }
+    } else {
+        targets_.clear();
+    }
+
+    frame_->Ensure(width, height);
+    frame_->Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float aspect = static_cast<float>(frame_->width()) / static_cast<float>(frame_->height());
+    for (const Camera* c : cameras)
+        if (c->targetTexture == 0) scene_->Draw(*c, aspect, quality, particles_, frames_, stats_);
+    ui_->Draw(frame_->width(), frame_->height(), targets_, stats_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frames_ % 120 == 0) scene_->meshes().Prune(frames_);
+}
+
+void FrameRenderer::Present(int windowWidth, int windowHeight) {
+    if (!hasFrame()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<unsigned char> FrameRenderer::ReadPixels(int& width, int& height) const {
+    width = hasFrame() ? frame_->width() : 0;
+    height = hasFrame() ? frame_->height() : 0;
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width * height * 4));
+    if (rows.empty()) return rows;
+    // Some drivers (Mesa off screen) hand back a half-drawn frame unless the work is done first.
+    glFinish();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The window shows the picture opaque, whatever alpha see-through surfaces left behind.
+    for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+    // OpenGL reads bottom row first; pictures are stored top row first.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rows.begin() + static_cast<long>(y * stride),
+                         rows.begin() + static_cast<long>((y + 1) * stride),
+                         rows.begin() + static_cast<long>((height - 1 - y) * stride));
+    return rows;
+}
+
+bool FrameRenderer::Screenshot(const std::string& file, std::string* error) const {
+    if (!hasFrame()) {
+        if (error) *error = "no frame has been drawn yet";
+        return false;
+    }
+    int w = 0, h = 0;
+    const auto pixels = ReadPixels(w, h);
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        if (error) *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velora

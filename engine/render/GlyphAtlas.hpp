@@ -1,0 +1,52 @@
+#pragma once
+// The glyphs of one font at one pixel size, packed in rows into a single coverage bitmap that
+// the renderer uploads as a texture whenever it has grown.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Font.hpp"
+
+namespace velora {
+
+class GlyphAtlas {
+  public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 at the glyph's top
+        int width = 0, height = 0;
+        int left = 0, top = 0;
+        float advance = 0;
+    };
+
+    GlyphAtlas(Font& font, int pixelSize);
+    const Glyph& Get(char32_t codepoint);  // drawn and packed on first use
+    float Kerning(char32_t left, char32_t right) { return font_->Kerning(pixelSize_, left, right); }
+
+    int pixelSize() const { return pixelSize_; }
+    const Font::Metrics& metrics() const { return metrics_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // rows from the top
+    // Rises whenever glyphs were added.
+    std::uint64_t revision() const { return revision_; }
+
+  private:
+    bool Place(const Font::Bitmap& b, int& x, int& y);
+    void Grow();
+    void RefreshUVs();
+
+    struct Slot {
+        Glyph glyph;
+        int x = 0, y = 0;
+    };
+    Font* font_;
+    int pixelSize_;
+    Font::Metrics metrics_;
+    int width_ = 256, height_ = 256;
+    std::vector<std::uint8_t> pixels_;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    std::unordered_map<char32_t, Slot> glyphs_;
+    std::uint64_t revision_ = 1;
+};
+
+}  // namespace velora

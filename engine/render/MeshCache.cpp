@@ -1,0 +1,98 @@
+#include "engine/render/MeshCache.hpp"
+
+#include <epoxy/gl.h>
+
+#include "engine/graphics/Mesh.hpp"
+
+namespace velora {
+
+namespace {
+constexpr long kUnusedFrames = 600;
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+};
+}  // namespace
+
+MeshCache::~MeshCache() {
+    for (auto& [key, e] : entries_) Release(e);
+}
+
+const MeshCache::Entry& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, long frame) {
+    Entry& e = entries_[mesh.get()];
+    // The same address may now hold a different mesh: the old one died and its memory was reused.
+    if (e.vao && (e.mesh.expired() || e.mesh.lock() != mesh)) Release(e);
+    if (!e.vao || e.revision != mesh->revision()) {
+        Upload(*mesh, e);
+        e.mesh = mesh;
+    }
+    e.lastUsed = frame;
+    return e;
+}
+
+void MeshCache::Prune(long frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh.expired() || frame - it->second.lastUsed > kUnusedFrames) {
+            Release(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MeshCache::Upload(const Mesh& mesh, Entry& e) {
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& c = mesh.colors();
+    std::vector<Vertex> vertices(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Vector3 normal = i < n.size() ? n[i] : Vector3(0, 1, 0);
+        const Color color = i < c.size() ? c[i] : Color::White();
+        vertices[i] = {{v[i].x, v[i].y, v[i].z},
+                       {normal.x, normal.y, normal.z},
+                       {color.r, color.g, color.b, color.a}};
+    }
+    std::vector<std::uint32_t> indices;
+    e.submeshes.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& t = mesh.GetTriangles(s);
+        e.submeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(t.size())});
+        for (std::uint32_t i : t) indices.push_back(i < v.size() ? i : 0);
+    }
+    if (!e.vao) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.vbo);
+        glGenBuffers(1, &e.ebo);
+    }
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    e.revision = mesh.revision();
+}
+
+void MeshCache::Release(Entry& e) {
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    if (e.vbo) glDeleteBuffers(1, &e.vbo);
+    if (e.ebo) glDeleteBuffers(1, &e.ebo);
+    e = Entry{};
+}
+
+}  // namespace velora

@@ -1,0 +1,41 @@
+#pragma once
+// Meshes uploaded to the GPU, one vertex array each, uploaded again when their revision
+// changes and dropped once the mesh is gone or unused for a while.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace velora {
+
+class Mesh;
+
+class MeshCache {
+  public:
+    struct Range {
+        int first = 0;  // offset into the index buffer, in indices
+        int count = 0;
+    };
+    struct Entry {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        std::vector<Range> submeshes;
+        std::uint64_t revision = 0;
+        std::weak_ptr<const Mesh> mesh;
+        long lastUsed = 0;
+    };
+
+    MeshCache() = default;
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+    ~MeshCache();
+
+    const Entry& Get(const std::shared_ptr<const Mesh>& mesh, long frame);
+    void Prune(long frame);
+
+  private:
+    static void Upload(const Mesh& mesh, Entry& e);
+    static void Release(Entry& e);
+    std::unordered_map<const Mesh*, Entry> entries_;
+};
+
+}  // namespace velora

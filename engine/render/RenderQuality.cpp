@@ -1,0 +1,23 @@
+#include "engine/render/RenderQuality.hpp"
+
+namespace velora {
+
+RenderQuality RenderQuality::ForLevel(int level) {
+    if (level <= 0)
+        return {.maxLocalLights = 0,
+                .particleRate = 0,
+                .projectors = false,
+                .renderTargets = false,
+                .halos = false,
+                .drawDistance = 0.6f};
+    if (level == 1)
+        return {.maxLocalLights = 4,
+                .particleRate = 0.5f,
+                .projectors = true,
+                .renderTargets = true,
+                .halos = true,
+                .drawDistance = 0.8f};
+    return {};
+}
+
+}  // namespace velora

@@ -1,0 +1,299 @@
+#include "engine/render/SdlHost.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Input.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/graphics/Screen.hpp"
+#include "engine/render/FrameRenderer.hpp"
+#include "engine/ui/EventSystem.hpp"
+
+namespace velora {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Several inputs can hold the same key (arrow key, d-pad, stick): it is up once all let go.
+enum Source : unsigned {
+    kKeyboard = 1,
+    kPadButton = 2,
+    kStickLeft = 4,
+    kStickRight = 8,
+    kTriggers = 16
+};
+
+constexpr float kStickThreshold = 0.35f;
+constexpr float kTriggerThreshold = 0.25f;
+
+const char* PadButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Return";
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Escape";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "H";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "C";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "Left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "Right";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "Up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "Down";
+        default:
+            return nullptr;
+    }
+}
+}  // namespace
+
+struct SdlHost::Impl {
+    HostOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool controllers = false;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<std::string, unsigned> held;
+    Vector2 pointer{0, 0};
+    bool pointerDown = false;
+    Clock::time_point lastFrame{}, lastPresent{};
+    bool firstFrame = true;
+
+    void Hold(const std::string& key, unsigned source, bool down) {
+        unsigned& bits = held[key];
+        const bool was = bits != 0;
+        bits = down ? bits | source : bits & ~source;
+        if (was != (bits != 0)) Input::SetKey(key, bits != 0);
+    }
+    // Focus went elsewhere: nothing the player held here stays held.
+    void ReleaseAll() {
+        for (auto& [key, bits] : held)
+            if (bits) Input::SetKey(key, false);
+        held.clear();
+        if (pointerDown) EventSystem::PointerUp(pointer);
+        pointerDown = false;
+    }
+    void UpdateScreenSize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        Screen::SetSize(w, h);
+    }
+    void Axis(Uint8 axis, float value) {
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            Hold("Left", kStickLeft, value < -kStickThreshold);
+            Hold("Right", kStickRight, value > kStickThreshold);
+        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            Hold("Up", kTriggers, value > kTriggerThreshold);
+        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            Hold("Space", kTriggers, value > kTriggerThreshold);
+        }
+    }
+};
+
+SdlHost::SdlHost(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
+}
+
+std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("no display: ") + SDL_GetError());
+    // With no display SDL falls back to drawing off screen; a player would see nothing, so
+    // only take that when asked for by name (SDL_VIDEODRIVER=offscreen: screenshots, tests).
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" &&
+        !(wanted && std::string_view(wanted) == "offscreen")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display");
+    }
+    std::unique_ptr<SdlHost> host(new SdlHost(options));
+    Impl& s = *host->impl_;
+    s.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(s.window, s.context);
+    SDL_GL_SetSwapInterval(1);
+    std::string why;
+    s.renderer = FrameRenderer::Create(&why);
+    if (!s.renderer) return fail(why);
+    s.UpdateScreenSize();
+    Screen::SetFullScreen(options.fullscreen);
+    Screen::SetFocus(true);
+    Runtime::AddSystem(host.get());
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    Runtime::RemoveSystem(this);
+    Impl& s = *impl_;
+    s.ReleaseAll();
+    for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
+    if (s.context) SDL_GL_MakeCurrent(s.window, s.context);
+    s.renderer.reset();
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::ParseWindowSize(std::string_view text, HostOptions& options) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const auto a = std::from_chars(text.data(), text.data() + x, w);
+    const auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() ||
+        b.ptr != text.data() + text.size())
+        return false;
+    if (w < 1 || h < 1) return false;
+    options.width = w;
+    options.height = h;
+    return true;
+}
+
+FrameRenderer& SdlHost::renderer() {
+    return *impl_->renderer;
+}
+
+void SdlHost::SetFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Screen::SetFullScreen(fullscreen);
+    impl_->UpdateScreenSize();
+}
+
+bool SdlHost::PumpEvents() {
+    Impl& s = *impl_;
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    s.ReleaseAll();
+                    Screen::SetFocus(false);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Screen::SetFocus(true);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11)
+                    SetFullscreen(!Screen::fullScreen());
+                s.Hold(SDL_GetKeyName(e.key.keysym.sym), kKeyboard, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                s.pointer = Screen::WindowToCanvas(
+                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    s.pointerDown = true;
+                    EventSystem::PointerDown(s.pointer);
+                } else if (s.pointerDown) {
+                    s.pointerDown = false;
+                    EventSystem::PointerUp(s.pointer);
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                    s.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = s.pads.find(e.cdevice.which); it != s.pads.end()) {
+                    SDL_GameControllerClose(it->second);
+                    s.pads.erase(it);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* key = PadButtonKey(e.cbutton.button))
+                    s.Hold(key, kPadButton, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                s.Axis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);
+                break;
+            default:
+                break;
+        }
+    }
+    if (Device::sleepTimeout() == Device::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    return open;
+}
+
+double SdlHost::FrameDelta() {
+    Impl& s = *impl_;
+    const Clock::time_point now = Clock::now();
+    const double delta = s.firstFrame ? HeadlessHost::kFrame
+                                      : std::chrono::duration<double>(now - s.lastFrame).count();
+    s.firstFrame = false;
+    s.lastFrame = now;
+    return delta;
+}
+
+void SdlHost::Render() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    impl_->renderer->DrawFrame(w, h);
+}
+
+void SdlHost::Present() {
+    Impl& s = *impl_;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    s.renderer->Present(w, h);
+    SDL_GL_SwapWindow(s.window);
+    // Vsync paces most displays; the cap holds the target rate where there is none (Xvfb).
+    const int fps =
+        Device::targetFrameRate() > 0 ? Device::targetFrameRate() : s.options.targetFrameRate;
+    const Clock::time_point now = Clock::now();
+    if (fps > 0) {
+        const auto next = s.lastPresent + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(1.0 / fps));
+        if (now < next) std::this_thread::sleep_until(next);
+        s.lastPresent = now < next ? next : now;
+    } else {
+        s.lastPresent = now;
+    }
+}
+
+bool SdlHost::Screenshot(const std::string& file, std::string* error) {
+    if (!impl_->renderer->hasFrame()) Render();
+    return impl_->renderer->Screenshot(file, error);
+}
+
+}  // namespace velora

@@ -1,0 +1,191 @@
+#include "engine/render/UiRenderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlyphAtlas.hpp"
+#include "engine/render/RenderTarget.hpp"
+#include "engine/render/Shaders.hpp"
+#include "engine/render/TextLayout.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace velora {
+
+namespace {
+constexpr float kTwoPi = 6.283185307179586f;
+
+Color Faded(const Graphic& g) {
+    Color c = g.color;
+    c.a = g.EffectiveAlpha();
+    return c;
+}
+
+void Quad(QuadBatch& batch, const Rect& r, Vector2 uv0, Vector2 uv1, const Color& c) {
+    const Vector3 corners[4] = {{r.x, r.y, 0},
+                                {r.x + r.width, r.y, 0},
+                                {r.x + r.width, r.y + r.height, 0},
+                                {r.x, r.y + r.height, 0}};
+    batch.AddQuad(corners, uv0, uv1, c);
+}
+
+bool IsRootCanvas(const Canvas* c) {
+    for (const Transform* t = c->transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+}  // namespace
+
+UiRenderer::UiRenderer(TextureCache& textures) : textures_(&textures) {}
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::Init(std::string* error) {
+    if (!program_.Build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    std::string why;
+    regular_ = Font::Load(Font::FindSystemFont(false), &why);
+    if (regular_) bold_ = Font::Load(Font::FindSystemFont(true), &why);
+    if (!regular_) Debug::LogWarning("UI text is not drawn: " + why);
+    return true;
+}
+
+void UiRenderer::Use(unsigned texture, int coverage) {
+    if (texture == bound_ && coverage == coverage_) return;
+    stats_->drawCalls += batch_.Flush();
+    bound_ = texture;
+    coverage_ = coverage;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    program_.Set("uCoverage", coverage);
+}
+
+void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats& stats) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled() && IsRootCanvas(c)) canvases.push_back(c);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    program_.Set("uViewProjection",
+                 glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    program_.Set("uTexture", 0);
+    program_.Set("uFog", 0);
+    program_.Set("uCoverage", 0);
+    glActiveTexture(GL_TEXTURE0);
+    bound_ = 0;
+    coverage_ = 0;
+    stats_ = &stats;
+    for (const Canvas* c : canvases) {
+        const Vector2 ref = c->referenceResolution;
+        const float scale =
+            std::min(static_cast<float>(width) / ref.x, static_cast<float>(height) / ref.y);
+        const Placement p{scale,
+                          {(static_cast<float>(width) - ref.x * scale) / 2,
+                           (static_cast<float>(height) - ref.y * scale) / 2}};
+        Visit(c->gameObject(), p, targets);
+    }
+    stats.drawCalls += batch_.Flush();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void UiRenderer::Visit(const GameObject* o, const Placement& p, const Targets& targets) {
+    if (!o->activeSelf()) return;
+    if (const auto* rt = o->GetComponent<RectTransform>()) {
+        const Rect r = rt->CanvasRect();
+        const Rect px{p.origin.x + r.x * p.scale, p.origin.y + r.y * p.scale, r.width * p.scale,
+                      r.height * p.scale};
+        if (const auto* image = o->GetComponent<Image>(); image && image->enabled()) {
+            Use(textures_->Sprite(image->sprite), 0);
+            DrawImage(*image, px);
+        }
+        if (const auto* raw = o->GetComponent<RawImage>(); raw && raw->enabled())
+            DrawRawImage(*raw, px, targets);
+        if (const auto* text = o->GetComponent<Text>(); text && text->enabled())
+            DrawText(*text, px, p.scale);
+    }
+    for (const Transform* child : o->transform()->children())
+        Visit(child->gameObject(), p, targets);
+}
+
+void UiRenderer::DrawImage(const Image& image, const Rect& px) {
+    const Color c = Faded(image);
+    if (c.a <= 0) return;
+    if (image.type != ImageType::Filled) {
+        Quad(batch_, px, {0, 0}, {1, 1}, c);
+        return;
+    }
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    switch (image.fillMethod) {
+        case FillMethod::Horizontal:
+            Quad(batch_, {px.x, px.y, px.width * fill, px.height}, {0, 0}, {fill, 1}, c);
+            return;
+        case FillMethod::Vertical:
+            Quad(batch_, {px.x, px.y, px.width, px.height * fill}, {0, 0}, {1, fill}, c);
+            return;
+        case FillMethod::Radial360:
+            break;
+    }
+    // A pie from the bottom, clockwise, out to the rectangle's edge.
+    const Vector2 centre = px.center();
+    const float hw = px.width / 2, hh = px.height / 2;
+    auto edge = [&](float angle) {
+        const Vector2 d(std::sin(angle), -std::cos(angle));
+        const float t = std::min(std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e9f,
+                                 std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e9f);
+        return centre + d * t;
+    };
+    auto vertex = [&](Vector2 q) {
+        return QuadBatch::Vertex{
+            q.x, q.y, 0, (q.x - px.x) / px.width, (q.y - px.y) / px.height, c.r, c.g, c.b, c.a};
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil(64 * fill)));
+    for (int i = 0; i < steps; ++i) {
+        // Clockwise on screen: the angle runs towards the left first.
+        const float a0 = -kTwoPi * fill * static_cast<float>(i) / static_cast<float>(steps);
+        const float a1 = -kTwoPi * fill * static_cast<float>(i + 1) / static_cast<float>(steps);
+        batch_.AddTriangle(vertex(centre), vertex(edge(a0)), vertex(edge(a1)));
+    }
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, const Rect& px, const Targets& targets) {
+    // Without its camera's picture (none yet, or low quality) the image stays empty.
+    const auto it = targets.find(image.renderTarget);
+    if (it == targets.end()) return;
+    Use(it->second->texture(), 0);
+    Quad(batch_, px, {0, 0}, {1, 1}, Faded(image));
+}
+
+void UiRenderer::DrawText(const Text& text, const Rect& px, float scale) {
+    Font* font = text.bold && bold_ ? bold_.get() : regular_.get();
+    const Color c = Faded(text);
+    if (!font || text.text.empty() || c.a <= 0) return;
+    const int size = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 4, 400);
+    GlyphAtlas& atlas = font->Atlas(size);
+    const auto revision = atlas.revision();
+    const auto quads = TextLayout::Layout(atlas, text.text, px, text.alignment);
+    // New glyphs may have grown the atlas: draw what was placed against the old one first.
+    if (atlas.revision() != revision) stats_->drawCalls += batch_.Flush();
+    Use(textures_->Glyphs(atlas), 1);
+    for (const auto& q : quads)
+        Quad(batch_, {q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.u0, q.v0}, {q.u1, q.v1}, c);
+}
+
+}  // namespace velora

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the canvases over the world: images (plain, sprite looks, fills), render-target
+// images (the mirror) and text, in canvas order and hierarchy order, faded by canvas groups.
+// Each 1920x1080 canvas is scaled to fit the picture and centred.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.hpp"
+#include "engine/render/GlProgram.hpp"
+#include "engine/render/QuadBatch.hpp"
+#include "engine/render/RenderStats.hpp"
+
+namespace velora {
+
+class Font;
+class GameObject;
+class Image;
+class RawImage;
+class RenderTarget;
+class Text;
+class TextureCache;
+struct Rect;
+
+class UiRenderer {
+  public:
+    using Targets = std::map<int, std::unique_ptr<RenderTarget>>;
+
+    explicit UiRenderer(TextureCache& textures);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Builds the program and opens DejaVu Sans; without a font, text is left out (logged).
+    bool Init(std::string* error);
+    void Draw(int width, int height, const Targets& targets, RenderStats& stats);
+
+  private:
+    struct Placement {
+        float scale;
+        Vector2 origin;
+    };
+    void Visit(const GameObject* o, const Placement& p, const Targets& targets);
+    void DrawImage(const Image& image, const Rect& px);
+    void DrawRawImage(const RawImage& image, const Rect& px, const Targets& targets);
+    void DrawText(const Text& text, const Rect& px, float scale);
+    void Use(unsigned texture, int coverage);
+
+    TextureCache* textures_;
+    GlProgram program_;
+    QuadBatch batch_;
+    std::unique_ptr<Font> regular_, bold_;
+    unsigned bound_ = 0;
+    int coverage_ = 0;
+    RenderStats* stats_ = nullptr;
+};
+
+}  // namespace velora

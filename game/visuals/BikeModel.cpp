@@ -1,0 +1,260 @@
+#include "game/visuals/BikeModel.hpp"
+
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/graphics/Light.hpp"
+#include "engine/graphics/MeshBuilder.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/ParticleSystem.hpp"
+#include "engine/graphics/Projector.hpp"
+#include "engine/graphics/SpriteRenderer.hpp"
+#include "game/visuals/BikeRig.hpp"
+#include "game/visuals/VisualKit.hpp"
+
+namespace velora {
+
+namespace {
+using namespace VisualKit;
+
+// Material slots of the bike's meshes.
+enum Slot { kPaint, kFrame, kBlack, kChrome, kGlass, kLamp, kRider, kHelmet };
+
+struct Style {
+    float seatY = 0.8f;
+    float tankY = 0.86f;
+    float barY = 1.02f;
+    float barWidth = 0.7f;
+    float riderPitch = 15;  // forward tilt of the torso, degrees
+    bool fairing = false;
+    bool tallScreen = false;
+    bool luggage = false;
+    bool highFender = false;
+    float tailRise = 0.08f;
+};
+
+Style StyleOf(const std::string& name) {
+    Style s;
+    if (name == "sport" || name == "superbike") {
+        s.barY = 0.9f;
+        s.barWidth = 0.56f;
+        s.riderPitch = name == "superbike" ? 46 : 38;
+        s.fairing = true;
+        s.seatY = 0.84f;
+        s.tankY = 0.9f;
+        s.tailRise = name == "superbike" ? 0.2f : 0.14f;
+    } else if (name == "scrambler") {
+        s.barY = 1.1f;
+        s.barWidth = 0.8f;
+        s.riderPitch = 8;
+        s.seatY = 0.86f;
+        s.tankY = 0.9f;
+        s.highFender = true;
+    } else if (name == "cruiser") {
+        s.seatY = 0.66f;
+        s.tankY = 0.8f;
+        s.barY = 1.08f;
+        s.barWidth = 0.82f;
+        s.riderPitch = -6;
+        s.tailRise = 0;
+    } else if (name == "touring") {
+        s.barY = 1.02f;
+        s.riderPitch = 6;
+        s.fairing = true;
+        s.tallScreen = true;
+        s.luggage = true;
+    }
+    return s;
+}
+
+std::vector<Material> BikeMaterials(const BikeTemplate& t, Color paint) {
+    return {Matte(paint),
+            Matte(t.frameColor),
+            Matte({0.05f, 0.05f, 0.06f, 1}),
+            Matte({0.78f, 0.8f, 0.84f, 1}),
+            Matte({0.12f, 0.16f, 0.22f, 1}),
+            Glowing({1, 0.95f, 0.8f, 1}, 1.2f),
+            Matte(t.riderColor),
+            Matte(t.helmetColor)};
+}
+
+std::shared_ptr<Mesh> Wheel(float r) {
+    return MeshBuilder()
+        .Cylinder({0, 0, 0}, r, 0.13f, 14, kBlack, {0, 0, 90})
+        .Cylinder({0, 0, 0}, r * 0.62f, 0.15f, 10, kChrome, {0, 0, 90})
+        .Build("Wheel");
+}
+
+std::shared_ptr<Mesh> Frame(const BikeTemplate& t, const Style& s) {
+    const float r = t.wheelRadius, half = t.wheelbase / 2;
+    MeshBuilder b;
+    b.Box({0, r + 0.12f, 0}, {0.32f, 0.34f, 0.55f}, kFrame);                // engine
+    b.Cylinder({0, r + 0.12f, 0.05f}, 0.1f, 0.4f, 8, kChrome, {0, 0, 90});  // cylinder heads
+    b.Beam({0, s.tankY - 0.05f, half - 0.16f}, {0, r + 0.05f, -half + 0.05f}, {0.08f, 0.08f},
+           kFrame);
+    b.Beam({0.1f, r + 0.02f, -half}, {0.1f, r + 0.12f, -0.15f}, {0.05f, 0.07f},
+           kFrame);  // swing arm
+    b.Beam({-0.1f, r + 0.02f, -half}, {-0.1f, r + 0.12f, -0.15f}, {0.05f, 0.07f}, kFrame);
+    b.TaperedBox({0, s.tankY, 0.18f}, {0.36f, 0.24f, 0.52f}, {0.7f, 0.8f}, kPaint);  // tank
+    b.Box({0, s.seatY, -0.3f}, {0.3f, 0.08f, 0.5f}, kBlack);                         // seat
+    b.Wedge({0, s.seatY + s.tailRise / 2, -0.66f}, {0.24f, 0.12f + s.tailRise, 0.34f}, kPaint);
+    b.Cylinder({0.17f, r + 0.02f, -0.42f}, 0.055f, 0.7f, 8, kChrome,
+               {84, 0, 0});                                             // exhaust, along z
+    b.Box({0, s.seatY - 0.02f, -0.86f}, {0.12f, 0.05f, 0.04f}, kLamp);  // tail lamp
+    if (s.fairing) {
+        b.TaperedBox({0, s.barY - 0.06f, half - 0.2f}, {0.46f, 0.5f, 0.36f}, {0.75f, 0.6f}, kPaint);
+        b.Box({0, r + 0.15f, 0.1f}, {0.4f, 0.3f, 0.7f}, kPaint);  // belly pan
+        const float screen = s.tallScreen ? 0.42f : 0.22f;
+        b.Wedge({0, s.barY + 0.08f + screen / 2, half - 0.26f}, {0.36f, screen, 0.2f}, kGlass);
+    }
+    if (s.luggage) {
+        b.Box({0, s.seatY + 0.22f, -0.78f}, {0.42f, 0.32f, 0.36f}, kPaint);   // top box
+        b.Box({0.3f, s.seatY - 0.1f, -0.55f}, {0.18f, 0.34f, 0.5f}, kPaint);  // panniers
+        b.Box({-0.3f, s.seatY - 0.1f, -0.55f}, {0.18f, 0.34f, 0.5f}, kPaint);
+    }
+    b.Box({0, r + 0.18f, -half}, {0.2f, 0.05f, 0.5f}, s.highFender ? kPaint : kBlack,
+          {-20, 0, 0});  // rear hugger
+    return b.Build("Bike Frame");
+}
+
+std::shared_ptr<Mesh> Fork(const BikeTemplate& t, const Style& s) {
+    const float r = t.wheelRadius;
+    MeshBuilder b;
+    // The steering head sits 0.12 m behind the front axle; the fork reaches down to it.
+    for (float x : {-0.09f, 0.09f})
+        b.Beam({x, s.barY - 0.08f, 0}, {x, r, 0.12f}, {0.05f, 0.05f}, kChrome);
+    const float fenderY = s.highFender ? s.barY - 0.25f : r + 0.2f;
+    b.Box({0, fenderY, 0.14f}, {0.18f, 0.04f, 0.5f}, s.highFender ? kPaint : kBlack);
+    if (!s.fairing) b.Cylinder({0, s.barY - 0.14f, 0.16f}, 0.09f, 0.06f, 10, kLamp, {90, 0, 0});
+    return b.Build("Bike Fork");
+}
+
+std::shared_ptr<Mesh> Handlebar(const Style& s) {
+    MeshBuilder b;
+    b.Cylinder({0, s.barY, -0.03f}, 0.022f, s.barWidth, 8, kChrome, {0, 0, 90});
+    b.Box({0, s.barY + 0.05f, 0.02f}, {0.18f, 0.09f, 0.06f}, kFrame, {-30, 0, 0});  // instruments
+    for (float x : {-s.barWidth / 2 + 0.06f, s.barWidth / 2 - 0.06f})
+        b.Cylinder({x, s.barY, -0.03f}, 0.03f, 0.12f, 8, kBlack, {0, 0, 90});  // grips
+    return b.Build("Bike Handlebar");
+}
+
+std::shared_ptr<Mesh> Rider(const BikeTemplate& t, const Style& s) {
+    const float half = t.wheelbase / 2;
+    const Quaternion tilt = EulerToQuaternion({s.riderPitch, 0, 0});
+    const Vector3 hip{0, s.seatY + 0.06f, -0.28f};
+    auto up = [&](Vector3 local) { return hip + tilt * local; };
+    const Vector3 grip{s.barWidth / 2 - 0.06f, s.barY, half - 0.15f};
+    MeshBuilder b;
+    b.TaperedBox(up({0, 0.3f, 0}), {0.4f, 0.6f, 0.26f}, {0.85f, 0.8f}, kRider,
+                 {s.riderPitch, 0, 0});
+    b.Cylinder(up({0, 0.76f, 0.02f}), 0.15f, 0.27f, 10, kHelmet, {s.riderPitch * 0.5f, 0, 0});
+    b.Box(up({0, 0.76f, 0.13f}), {0.22f, 0.09f, 0.06f}, kGlass,
+          {s.riderPitch * 0.5f, 0, 0});  // visor
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector3 shoulder = up({side * 0.19f, 0.52f, 0});
+        const Vector3 elbow = glm::mix(shoulder, Vector3(grip.x * side, grip.y, grip.z), 0.5f) +
+                              Vector3(side * 0.08f, -0.08f, 0);
+        b.Beam(shoulder, elbow, {0.11f, 0.11f}, kRider);
+        b.Beam(elbow, {grip.x * side, grip.y + 0.02f, grip.z - 0.04f}, {0.09f, 0.09f}, kRider);
+        const Vector3 knee{side * 0.19f, s.seatY + 0.02f, hip.z + 0.42f};
+        const Vector3 peg{side * 0.18f, t.wheelRadius + 0.08f, -0.12f};
+        b.Beam(hip + Vector3(side * 0.12f, 0, 0), knee, {0.14f, 0.15f}, kRider);
+        b.Beam(knee, peg, {0.12f, 0.12f}, kRider);
+        b.Box(peg + Vector3(0, -0.02f, 0.06f), {0.1f, 0.08f, 0.22f}, kBlack);  // boot
+    }
+    return b.Build("Rider");
+}
+
+std::shared_ptr<Mesh> Gloves(const Style& s) {
+    MeshBuilder b;
+    for (float side : {-1.0f, 1.0f})
+        b.Box({side * (s.barWidth / 2 - 0.06f), s.barY + 0.01f, -0.04f}, {0.1f, 0.08f, 0.1f},
+              kBlack);
+    return b.Build("Gloves");
+}
+
+void LightPool(BikeModel& m, GameObject* root, const BikeTemplate& t) {
+    GameObject* pool = Empty("Light Pool", root, {0, 1.5f, 0}, {90, 0, 0});
+    m.lightPool = pool->AddComponent<Projector>();
+    m.lightPool->material = std::make_shared<Material>(Color{0, 0, 0, 0.6f});
+    m.lightPool->orthographicSize = t.wheelbase * 0.85f;  // along the bike
+    m.lightPool->aspectRatio = 0.45f;
+    m.lightPool->farClipPlane = 3;
+    GameObject* sprite = Empty("Shadow Sprite", root, {0, 0.02f, 0}, {90, 0, 0});
+    m.poolSprite = sprite->AddComponent<SpriteRenderer>();
+    m.poolSprite->sprite = "glow";
+    m.poolSprite->color = {0, 0, 0, 0.45f};
+    m.poolSprite->size = {0.9f, t.wheelbase + 0.9f};
+    m.poolSprite->receiveProjectors = false;
+}
+
+void Lamps(BikeModel& m, GameObject* lean, GameObject* fork, const BikeTemplate& t,
+           const Style& s) {
+    GameObject* head = Empty("Head Light", fork, {0, s.barY - 0.12f, 0.25f}, {14, 0, 0});
+    m.headLight = head->AddComponent<Light>();
+    m.headLight->type = LightType::Spot;
+    m.headLight->color = {1, 0.95f, 0.85f, 1};
+    m.headLight->range = 30;
+    m.headLight->spotAngle = 55;
+    m.headLight->intensity = 2.2f;
+    m.headLight->drawHalo = true;
+    m.headLight->SetEnabled(false);
+    GameObject* brake = Empty("Brake Light", lean, {0, s.seatY - 0.02f, -0.9f});
+    m.brakeLight = brake->AddComponent<Light>();
+    m.brakeLight->color = {1, 0.1f, 0.05f, 1};
+    m.brakeLight->range = 3;
+    m.brakeLight->intensity = 0.4f;
+    m.brakeLight->drawHalo = true;
+
+    GameObject* flame =
+        Empty("Nitro Flame", lean, {0.17f, t.wheelRadius + 0.07f, -0.8f}, {0, 180, 0});
+    m.nitroFlame = flame->AddComponent<ParticleSystem>();
+    m.nitroFlame->emissionRate = 90;
+    m.nitroFlame->startLifetime = 0.25f;
+    m.nitroFlame->startSpeed = 4;
+    m.nitroFlame->startSize = 0.22f;
+    m.nitroFlame->shapeAngle = 8;
+    m.nitroFlame->shapeRadius = 0.03f;
+    m.nitroFlame->startColor = {0.45f, 0.75f, 1, 1};
+    m.nitroFlame->endColor = {1, 0.35f, 0.1f, 0};
+    flame->SetActive(false);
+}
+}  // namespace
+
+BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& t, Color paint) {
+    const Style s = StyleOf(t.style);
+    const std::vector<Material> materials = BikeMaterials(t, paint);
+    const float half = t.wheelbase / 2, r = t.wheelRadius;
+    BikeModel m;
+    m.root = Empty("Bike", parent);
+    GameObject* lean = Empty("Lean", m.root);
+    m.frame = MeshObject("Frame", lean, Frame(t, s), materials);
+    m.paintSlots = {kPaint};
+    GameObject* rear =
+        MeshObject("Rear Wheel", lean, Wheel(r), materials, {0, r, -half})->gameObject();
+    m.rider = MeshObject("Rider", lean, Rider(t, s), materials)->gameObject();
+    GameObject* steering = Empty("Steering", lean, {0, 0, half - 0.12f});
+    GameObject* fork = MeshObject("Fork", steering, Fork(t, s), materials)->gameObject();
+    GameObject* front =
+        MeshObject("Front Wheel", fork, Wheel(r), materials, {0, r, 0.12f})->gameObject();
+    GameObject* bars = MeshObject("Handlebar", steering, Handlebar(s), materials)->gameObject();
+    m.hands = MeshObject("Hands", steering, Gloves(s), materials)->gameObject();
+    // The light pool lies on the road; the bike's own parts never catch it.
+    for (MeshRenderer* part : m.root->GetComponentsInChildren<MeshRenderer>(true))
+        part->receiveProjectors = false;
+    Lamps(m, lean, fork, t, s);
+    LightPool(m, m.root, t);
+    m.meshes = {m.frame->gameObject(), rear, m.rider, fork};
+    m.handleCameraMeshes = {bars, m.hands};
+
+    m.rig = m.root->AddComponent<BikeRig>();
+    m.rig->leanPivot = lean->transform();
+    m.rig->steerPivot = steering->transform();
+    m.rig->frontWheel = front->transform();
+    m.rig->rearWheel = rear->transform();
+    m.rig->wheelRadius = r;
+    m.rig->maxLean = t.maxLean > 0 ? t.maxLean : m.rig->maxLean;
+    return m;
+}
+
+}  // namespace velora

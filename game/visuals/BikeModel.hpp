@@ -1,0 +1,49 @@
+#pragma once
+// A motorbike with its rider, recognisable by style (naked, sport, superbike, scrambler,
+// cruiser, touring), built around the rig that leans it, steers it and rolls its wheels.
+//
+//   Bike                      root, on the road between the tyres' contact points
+//     Lean                    rolls about the contact line
+//       Frame                 tank, seat, engine, exhaust, tail (paint in slot 0)
+//       Rear Wheel
+//       Rider                 torso, helmet, arms, legs
+//       Steering              turns about the steering head
+//         Fork                fork, front wheel, fender, headlight
+//         Handlebar           bars and instruments (the first-person view's)
+//         Hands
+//       Head Light, Brake Light, Nitro Flame
+//     Light Pool              projector and sprite under the bike (not leaning)
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "game/run/BikeTemplate.hpp"
+
+namespace velora {
+
+class BikeRig;
+class GameObject;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Projector;
+class SpriteRenderer;
+
+struct BikeModel {
+    GameObject* root = nullptr;
+    BikeRig* rig = nullptr;
+    MeshRenderer* frame = nullptr;
+    std::vector<int> paintSlots;                  // the frame's painted material slots
+    std::vector<GameObject*> meshes;              // shown in the outside camera views
+    std::vector<GameObject*> handleCameraMeshes;  // shown in the first-person view
+    GameObject* rider = nullptr;
+    GameObject* hands = nullptr;
+    Light* headLight = nullptr;  // off until the game switches it on
+    Light* brakeLight = nullptr;
+    Projector* lightPool = nullptr;
+    SpriteRenderer* poolSprite = nullptr;
+    ParticleSystem* nitroFlame = nullptr;  // on an inactive object, shown while boosting
+};
+
+BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& look, Color paint);
+
+}  // namespace velora

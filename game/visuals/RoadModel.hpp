@@ -1,0 +1,25 @@
+#pragma once
+// One road piece from z = 0 to its length: asphalt with shoulders and painted lanes, the
+// ground beside it, guard rails at the barrier lines and the piece's set pieces (overpass,
+// sign gantry). Colours come from the environment; sizes from the road settings.
+#include "game/run/Environment.hpp"
+#include "game/run/RoadPiece.hpp"
+#include "game/run/RoadSettings.hpp"
+
+namespace velora {
+
+class GameObject;
+class MeshRenderer;
+
+struct RoadModel {
+    GameObject* root = nullptr;
+    MeshRenderer* asphalt = nullptr;  // the driving surface (what the road pool measures)
+    MeshRenderer* ground = nullptr;
+    GameObject* leftBarrier = nullptr;
+    GameObject* rightBarrier = nullptr;
+};
+
+RoadModel BuildRoadModel(GameObject* parent, const RoadSettings& road, const RoadPiece& piece,
+                         const Environment& look);
+
+}  // namespace velora

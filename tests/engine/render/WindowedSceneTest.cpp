@@ -1,0 +1,179 @@
+// The 3D picture in a real window: lit boxes where the camera says, the screenshot, the
+// quality levels, the light pool and the mirror camera.
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "WindowedFixture.hpp"
+#include "engine/graphics/Light.hpp"
+#include "engine/graphics/MeshBuilder.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/Projector.hpp"
+#include "engine/graphics/RenderSettings.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+// Mesa, LLVM, X and fontconfig keep caches for the life of the process; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\nleak:libLLVM\nleak:libgallium\nleak:swrast_dri\nleak:libX11\nleak:"
+           "libxcb\n"
+           "leak:libfontconfig\nleak:libdbus\nleak:libSDL2\nleak:libEGL_mesa\n";
+}
+
+namespace velora::test {
+namespace {
+
+class WindowedSceneTest : public WindowedFixture {
+  protected:
+    static MeshRenderer* Box(const char* name, Vector3 at, Vector3 size, Color color,
+                             int layer = 0) {
+        GameObject* o = GameObject::Create(name);
+        o->layer = layer;
+        o->transform()->localPosition = at;
+        static const auto unit = MeshBuilder().Box({0, 0, 0}, {1, 1, 1}).Build("Unit box");
+        o->transform()->localScale = size;
+        return MeshRenderer::Attach(o, unit, {Material(color)});
+    }
+    static Light* Sun(float intensity = 1) {
+        GameObject* o = GameObject::Create("Sun");
+        o->transform()->SetLocalEulerAngles({50, -30, 0});
+        Light* l = o->AddComponent<Light>();
+        l->type = LightType::Directional;
+        l->intensity = intensity;
+        return l;
+    }
+};
+
+TEST_F(WindowedSceneTest, ALitBoxShowsWhereTheCameraProjectsItAndTheScreenshotKeepsTheFrame) {
+    Camera* cam = MainCamera({0, 2, -8});
+    Sun();
+    Box("Floor", {0, -0.5f, 20}, {40, 1, 60}, {0.45f, 0.45f, 0.45f, 1});
+    Box("Red box", {2.5f, 1, 4}, {1.5f, 1.5f, 1.5f}, {0.9f, 0.08f, 0.08f, 1});
+    Draw();
+    ASSERT_EQ(width_, kWidth);
+    ASSERT_EQ(height_, kHeight);
+
+    EXPECT_TRUE(PixelAt(*cam, {2.5f, 1, 4}).Mostly('r')) << "the box, right of centre";
+    EXPECT_FALSE(PixelAt(*cam, {-2.5f, 1, 4}).Mostly('r')) << "nothing red on the left";
+    const Rgb sky = Pixel(kWidth / 2, 2);
+    EXPECT_GT(sky.b, sky.r) << "the sky overhead";
+    const Rgb floor = PixelAt(*cam, {-3, 0, 6});
+    EXPECT_NEAR(floor.r, floor.b, 20) << "a grey floor stays grey";
+    std::set<int> colours;
+    for (int y = 0; y < height_; y += 7)
+        for (int x = 0; x < width_; x += 7) {
+            const Rgb p = Pixel(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 20u) << "not a blank picture";
+
+    const std::string file = ::testing::TempDir() + "velora-render-test.png";
+    std::string error;
+    ASSERT_TRUE(host_->Screenshot(file, &error)) << error;
+    std::ifstream png(file, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
+    const auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), kWidth);
+    EXPECT_EQ(be32(20), kHeight);
+    std::remove(file.c_str());
+
+    EXPECT_FALSE(host_->Screenshot("/no/such/folder/shot.png", &error));
+    EXPECT_NE(error.find("/no/such/folder"), std::string::npos) << error;
+    host_->Present();
+}
+
+TEST_F(WindowedSceneTest, LocalLightsAreDrawnOnlyAtHigherQuality) {
+    Camera* cam = MainCamera({0, 4, 0}, {30, 0, 0});
+    auto* look = GameObject::Create("Night")->AddComponent<RenderSettings>();
+    look->ambientLight = {0.05f, 0.05f, 0.05f, 1};
+    look->fog = false;
+    Box("Road", {0, -0.5f, 20}, {30, 1, 60}, {0.6f, 0.6f, 0.6f, 1});
+    GameObject* lamp = GameObject::Create("Street lamp");
+    lamp->transform()->localPosition = {0, 1.5f, 9};
+    Light* l = lamp->AddComponent<Light>();
+    l->range = 8;
+    l->intensity = 2;
+
+    Device::SetQualityLevel(2);
+    Draw();
+    const Rgb lit = PixelAt(*cam, {0, 0, 9});
+    Device::SetQualityLevel(0);
+    Draw();
+    const Rgb dark = PixelAt(*cam, {0, 0, 9});
+    EXPECT_GT(lit.brightness(), dark.brightness() + 150) << lit.r << " vs " << dark.r;
+    EXPECT_EQ(host_->renderer().stats().localLights, 0);
+}
+
+TEST_F(WindowedSceneTest, TheLightPoolTintsTheRoadUnderItAndFollowsItsSharedMaterial) {
+    Camera* cam = MainCamera({0, 5, 0}, {35, 0, 0});
+    Sun();
+    Box("Road", {0, -0.5f, 20}, {30, 1, 60}, {0.5f, 0.5f, 0.5f, 1});
+    GameObject* pool = GameObject::Create("Light pool");
+    pool->transform()->localPosition = {0, 2, 10};
+    pool->transform()->SetLocalEulerAngles({90, 0, 0});  // facing down
+    auto* projector = pool->AddComponent<Projector>();
+    auto tint = std::make_shared<Material>(Color{0, 1, 1, 1});
+    projector->material = tint;
+    projector->orthographicSize = 1.5f;
+
+    Draw();
+    const Rgb under = PixelAt(*cam, {0, 0, 10});
+    EXPECT_GT(under.g, under.r * 2) << "cyan under the projector";
+    const Rgb beside = PixelAt(*cam, {4, 0, 10});
+    EXPECT_NEAR(beside.g, beside.r, 15) << "plain road outside the pool";
+
+    tint->color = {1, 0, 0, 1};
+    Draw();
+    EXPECT_TRUE(PixelAt(*cam, {0, 0, 10}).Mostly('r'))
+        << "tinting the shared material shows at once";
+}
+
+TEST_F(WindowedSceneTest, AMirrorCameraFeedsItsRenderTargetToARawImage) {
+    constexpr int kMirrorLayer = 8;
+    Camera* main = MainCamera({0, 2, -8});
+    main->cullingMask = ~(1 << kMirrorLayer);
+    main->clearFlags = CameraClearFlags::SolidColor;
+    main->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    Sun();
+    // Only the mirror sees this one-sided plate; it shows only if culling follows the flip.
+    GameObject* plate = GameObject::Create("Plate");
+    plate->layer = kMirrorLayer;
+    plate->transform()->localPosition = {0, 0, 40};
+    MeshRenderer::Attach(plate, MeshBuilder().Quad({0, 0, 0}, {6, 6}).Build("Plate"),
+                         {Material({0.1f, 0.2f, 1, 1})});
+
+    GameObject* mirror = GameObject::Create("Mirror Camera");
+    mirror->transform()->localPosition = {0, 6, 40};
+    mirror->transform()->SetLocalEulerAngles({90, 0, 0});
+    Camera* mc = mirror->AddComponent<Camera>();
+    mc->targetTexture = 1;
+    mc->targetTextureSize = {256, 128};
+    mc->cullingMask = 1 << kMirrorLayer;
+    mc->clearFlags = CameraClearFlags::SolidColor;
+    mc->backgroundColor = Color::Black();
+    mc->mirrored = true;
+
+    GameObject* canvas = GameObject::Create("HUD");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* view = GameObject::Create("Mirror", canvas);
+    view->AddComponent<RectTransform>()->Place({0.5f, 0.85f}, {0, 0}, {480, 240});
+    view->AddComponent<RawImage>()->renderTarget = 1;
+
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 918}).Mostly('b')) << "the plate, seen in the mirror";
+    EXPECT_FALSE(PixelAt(*main, {0, 0, 40}).Mostly('b'))
+        << "the main camera skips the mirror's layer";
+
+    Device::SetQualityLevel(0);
+    Draw();
+    EXPECT_FALSE(PixelAtCanvas({960, 918}).Mostly('b')) << "low quality draws no mirror";
+}
+
+}  // namespace
+}  // namespace velora::test

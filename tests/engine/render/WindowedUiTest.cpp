@@ -1,0 +1,105 @@
+// The UI in a real window: fitted canvases, images with fills, text and canvas-group fades.
+#include "WindowedFixture.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace velora::test {
+namespace {
+
+class WindowedUiTest : public WindowedFixture {
+  protected:
+    void SetUp() override {
+        WindowedFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Camera* cam = MainCamera({0, 0, 0});
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::Black();
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    }
+    Image* Panel(GameObject* parent, const char* name, Vector2 anchor, Vector2 size, Color color) {
+        GameObject* o = GameObject::Create(name, parent);
+        o->AddComponent<RectTransform>()->Place(anchor, {0, 0}, size);
+        Image* image = o->AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+    // Share of bright pixels in a canvas rectangle.
+    double BrightShare(Rect r) const {
+        int bright = 0, all = 0;
+        for (float y = r.y; y < r.y + r.height; y += 3)
+            for (float x = r.x; x < r.x + r.width; x += 3, ++all)
+                if (PixelAtCanvas({x, y}).brightness() > 600) ++bright;
+        return static_cast<double>(bright) / all;
+    }
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(WindowedUiTest, ImagesSitOnTheScaledCanvasAndFillFromTheLeft) {
+    Panel(canvas, "Coins", {0.25f, 0.75f}, {300, 200}, {0.1f, 0.9f, 0.1f, 1});
+    Image* bar = Panel(canvas, "Progress", {0.5f, 0.2f}, {800, 60}, {0.1f, 0.3f, 1, 1});
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.5f;
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({480, 810}).Mostly('g'));
+    EXPECT_FALSE(PixelAtCanvas({480 + 200, 810}).Mostly('g')) << "the panel ends at its width";
+    EXPECT_TRUE(PixelAtCanvas({960 - 300, 216}).Mostly('b')) << "the filled half";
+    EXPECT_FALSE(PixelAtCanvas({960 + 100, 216}).Mostly('b')) << "past the fill";
+    bar->fillMethod = FillMethod::Radial360;
+    bar->fillAmount = 0.25f;
+    Draw();
+    // A quarter pie from the bottom, clockwise: the lower left quarter.
+    EXPECT_TRUE(PixelAtCanvas({960 - 300, 216 - 20}).Mostly('b'));
+    EXPECT_FALSE(PixelAtCanvas({960 + 300, 216 - 20}).Mostly('b'));
+}
+
+TEST_F(WindowedUiTest, TextDrawsGlyphsInsideItsRectangle) {
+    GameObject* label = GameObject::Create("Title", canvas);
+    label->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1200, 200});
+    Text* text = label->AddComponent<Text>();
+    text->text = "VELORA 123";
+    text->fontSize = 120;
+    Draw();
+    const double inside = BrightShare({360, 440, 1200, 200});
+    EXPECT_GT(inside, 0.04) << "glyph strokes are drawn";
+    EXPECT_LT(inside, 0.6) << "and the spaces between them are not";
+    EXPECT_EQ(BrightShare({0, 0, 1920, 300}), 0) << "nothing below the label";
+    text->bold = true;
+    Draw();
+    EXPECT_GT(BrightShare({360, 440, 1200, 200}), inside) << "bold strokes are heavier";
+}
+
+TEST_F(WindowedUiTest, ACanvasGroupFadesItsWholeSubtree) {
+    GameObject* popup = GameObject::Create("Popup", canvas);
+    popup->AddComponent<RectTransform>()->Stretch();
+    auto* group = popup->AddComponent<CanvasGroup>();
+    Panel(popup, "Card", {0.5f, 0.5f}, {400, 400}, Color::White());
+    Draw();
+    EXPECT_GT(PixelAtCanvas({960, 540}).brightness(), 740);
+    group->alpha = 0.5f;
+    Draw();
+    EXPECT_NEAR(PixelAtCanvas({960, 540}).r, 128, 6);
+    group->alpha = 0;
+    Draw();
+    EXPECT_LT(PixelAtCanvas({960, 540}).brightness(), 10);
+    popup->SetActive(false);
+    group->alpha = 1;
+    Draw();
+    EXPECT_LT(PixelAtCanvas({960, 540}).brightness(), 10) << "inactive objects are not drawn";
+}
+
+TEST_F(WindowedUiTest, HigherSortingOrderCanvasesDrawOnTop) {
+    GameObject* overlay = GameObject::Create("Ad overlay");
+    overlay->AddComponent<RectTransform>();
+    overlay->AddComponent<Canvas>()->sortingOrder = 10;
+    Panel(overlay, "Red", {0.5f, 0.5f}, {400, 400}, Color::Red());
+    Panel(canvas, "Green", {0.5f, 0.5f}, {400, 400}, {0, 1, 0, 1});  // created later, sorted lower
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('r'));
+}
+
+}  // namespace
+}  // namespace velora::test
