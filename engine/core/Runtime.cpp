@@ -168,12 +168,29 @@ void Runtime::EndConstruction() {
 
 bool Runtime::constructing() { return State().constructionDepth > 0; }
 
+namespace {
+// Walks a copy, so a system may add or remove systems from inside its hook; the copy's storage
+// is reused unless a hook walks the systems again.
+template <class Fn>
+void ForEachSystem(Fn fn) {
+    auto& st = State();
+    if (st.walkingSystems) {
+        const std::vector<System*> copy = st.systems;
+        for (System* s : copy) fn(s);
+        return;
+    }
+    st.walkingSystems = true;
+    st.systemsRunning.assign(st.systems.begin(), st.systems.end());
+    for (System* s : st.systemsRunning) fn(s);
+    st.walkingSystems = false;
+}
+}  // namespace
+
 void Runtime::AddSystem(System* system) { State().systems.push_back(system); }
 void Runtime::RemoveSystem(System* system) { std::erase(State().systems, system); }
 
 namespace {
 void RunFixedSteps() {
-    auto& st = State();
     if (Time::timeScale <= 0) return;
     const double gameTime = Time::time;
     const float frameDelta = Time::deltaTime;
@@ -185,8 +202,7 @@ void RunFixedSteps() {
         ForEachLive([](Component* c) {
             if (c->started()) c->FixedUpdate();
         });
-        const auto systems = st.systems;
-        for (System* s : systems) s->FixedStep();
+        ForEachSystem([](System* s) { s->FixedStep(); });
         Time::inFixedTimeStep = false;
     }
     Time::time = gameTime;
@@ -244,7 +260,6 @@ void RunDelayedDestroys() {
 }  // namespace
 
 void Runtime::Frame(double realDelta) {
-    auto& st = State();
     const double unscaled = std::min(realDelta, static_cast<double>(Time::maximumDeltaTime));
     const double scaled = unscaled * Time::timeScale;
     ++Time::frameCount;
@@ -264,15 +279,13 @@ void Runtime::Frame(double realDelta) {
     ForEachLive([](Component* c) {
         if (c->started()) c->LateUpdate();
     });
-    auto systems = st.systems;
-    for (System* s : systems) s->LateFrame();
-    for (System* s : systems) s->Render();
+    ForEachSystem([](System* s) { s->LateFrame(); });
+    ForEachSystem([](System* s) { s->Render(); });
 
     RunDelayedDestroys();
     RuntimeAccess::FlushDestroyed();
     ProcessSceneLoads();
-    systems = st.systems;
-    for (System* s : systems) s->EndOfFrame();
+    ForEachSystem([](System* s) { s->EndOfFrame(); });
     Input::EndFrame();
 }
 
@@ -298,8 +311,7 @@ void Runtime::Reset() {
     st.sceneLoaded.Clear();
     InitScenes(st);
     Time::Reset();
-    const auto systems = st.systems;
-    for (System* s : systems) s->OnReset();
+    ForEachSystem([](System* s) { s->OnReset(); });
 }
 
 }  // namespace velora

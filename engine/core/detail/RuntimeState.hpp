@@ -59,6 +59,8 @@ struct RuntimeState {
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
     std::vector<System*> systems;
+    std::vector<System*> systemsRunning;  // the list a phase walks, reused so frames never allocate
+    bool walkingSystems = false;
     int constructionDepth = 0;
     std::vector<Component*> pendingAwake;
     int nextRoutineId = 0;

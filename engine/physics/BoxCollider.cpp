@@ -1,0 +1,19 @@
+#include "engine/physics/BoxCollider.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace velora {
+
+void BoxCollider::Describe(Reflector& r) {
+    r.Field("center", center);
+    r.Field("size", size);
+    r.Field("isTrigger", isTrigger);
+    r.Computed("bounds", [this] {
+        const Bounds b = bounds();
+        return Value(Value::Object{{"center", ToValue(b.center)}, {"size", ToValue(b.size())}});
+    });
+    r.Computed("attachedRigidbody", [this] { return attachedRigidbody(); });
+}
+
+}  // namespace velora

@@ -1,0 +1,208 @@
+#include "engine/vehicle/AutoRider.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
+
+namespace velora {
+
+namespace {
+constexpr float kEyeHeight = 0.7f;   // above the bike's origin (the road): car body height
+constexpr float kBehind = 6;         // rays start this far behind, to see cars alongside
+constexpr float kRayOffset = 0.45f;  // two rays per lane, either side of its centre
+constexpr float kSafeGap = 4;        // metres a car ahead must leave to ride into its lane
+constexpr float kFar = 1000;
+constexpr float kFree = 99;         // seconds: nothing in sight
+constexpr float kSteerGain = 2.5f;  // 1/s: sideways speed per metre off the line
+constexpr float kEmergency = 0.8f;  // seconds: brake hard when this close and still in lane
+constexpr float kLaneHalfWidth = 1.2f;
+
+bool Own(const RaycastHit& hit, const Rigidbody* own) {
+    return hit.collider->attachedRigidbody() == own;
+}
+}  // namespace
+
+void AutoRider::SetSpeedWindow(float min, float max) {
+    minSpeed = min;
+    maxSpeed = max;
+}
+
+void AutoRider::ClearSpeedWindow() {
+    minSpeed = maxSpeed = 0;
+}
+
+void AutoRider::OnEnable() {
+    VehicleInput::SetRider({});
+}
+void AutoRider::OnDisable() {
+    VehicleInput::ClearRider();
+}
+
+void AutoRider::FixedUpdate() {
+    const VehicleController* bike = VehicleController::playerVehicle();
+    if (!bike || !bike->rigid()) {
+        throttle = brake = steer = 0;
+        VehicleInput::SetRider({});
+        return;
+    }
+    Look(*bike);
+    const float x = bike->transform()->position().x;
+    if (laneCount_ == 0) {
+        targetLane = -1;
+        targetX = x;
+    } else {
+        const int current = NearestLane(x);
+        ChooseLane(current);
+        targetX = lanes[static_cast<std::size_t>(targetLane)];
+        if (view_[targetLane].clearance >= reactionTime) SeekPickup(*bike);
+    }
+    SetPedals(*bike);
+    SetSteer(*bike);
+    VehicleInput::SetRider({throttle, brake, steer});
+}
+
+void AutoRider::Look(const VehicleController& bike) {
+    const Vector3 p = bike.transform()->position();
+    const float vz = bike.rigid()->velocity().z;
+    const float reach = std::max(60.0f, vz * 2 * reactionTime) + kBehind;
+    laneCount_ = std::min(static_cast<int>(lanes.size()), kMaxLanes);
+    for (int i = 0; i < laneCount_; ++i) {
+        Lane& lane = view_[i];
+        lane = {kFar, kFree, 0};
+        for (const float offset : {-kRayOffset, kRayOffset}) {
+            const Vector3 origin{lanes[static_cast<std::size_t>(i)] + offset, p.y + kEyeHeight,
+                                 p.z - kBehind};
+            std::array<RaycastHit, 4> hits;
+            const int count = Physics::RaycastNonAlloc(origin, {0, 0, 1}, hits, reach, trafficMask,
+                                                       QueryTriggerInteraction::Ignore);
+            for (int h = 0; h < count; ++h) {
+                const RaycastHit& hit = hits[static_cast<std::size_t>(h)];
+                if (Own(hit, bike.rigid())) continue;
+                if (hit.distance - kBehind < lane.gap) {
+                    lane.gap = hit.distance - kBehind;
+                    const Rigidbody* car = hit.collider->attachedRigidbody();
+                    lane.carSpeed = car ? car->velocity().z : 0;
+                }
+                break;
+            }
+        }
+        const float closing = vz - lane.carSpeed;
+        if (lane.gap < kSafeGap)
+            lane.clearance = 0;
+        else if (lane.gap < kFar)
+            lane.clearance = std::min(lane.gap / std::max(closing, 0.5f), kFree);
+    }
+}
+
+int AutoRider::NearestLane(float x) const {
+    int best = 0;
+    for (int i = 1; i < laneCount_; ++i)
+        if (std::fabs(lanes[static_cast<std::size_t>(i)] - x) <
+            std::fabs(lanes[static_cast<std::size_t>(best)] - x))
+            best = i;
+    return best;
+}
+
+// Every lane crossed on the way, and the lane itself, has room beside the bike now.
+bool AutoRider::PathClear(int from, int to) const {
+    const int step = to > from ? 1 : -1;
+    for (int i = from; i != to;) {
+        i += step;
+        if (view_[i].gap < kSafeGap) return false;
+    }
+    return true;
+}
+
+void AutoRider::ChooseLane(int current) {
+    if (targetLane < 0 || targetLane >= laneCount_) targetLane = current;
+    if (view_[targetLane].clearance >= reactionTime) return;
+    int best = targetLane;
+    for (int j = 0; j < laneCount_; ++j) {
+        if (!PathClear(current, j)) continue;
+        const float c = view_[j].clearance, b = view_[best].clearance;
+        // Clearer wins; between equals, the shorter move.
+        if (c > b || (c == b && std::abs(j - current) < std::abs(best - current))) best = j;
+    }
+    targetLane = best;
+}
+
+bool AutoRider::SeekPickup(const VehicleController& bike) {
+    if (pickupMask == 0 || laneCount_ == 0) return false;
+    const Vector3 p = bike.transform()->position();
+    const float vz = std::max(bike.rigid()->velocity().z, 1.0f);
+    const auto [lo, hi] = std::minmax_element(lanes.begin(), lanes.begin() + laneCount_);
+    const Vector3 center{(*lo + *hi) / 2, p.y + 1, p.z + pickupReach / 2};
+    const Vector3 half{(*hi - *lo) / 2 + kLaneHalfWidth, 2, pickupReach / 2};
+    std::array<Collider*, 16> found;
+    const int count = Physics::OverlapBoxNonAlloc(center, half, found, {1, 0, 0, 0}, pickupMask,
+                                                  QueryTriggerInteraction::Collide);
+    const int current = NearestLane(p.x);
+    const float lateral = std::max(bike.LateralSpeedLimit(), 0.5f);
+    float nearest = kFar;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at = found[static_cast<std::size_t>(i)]->bounds().center;
+        const float ahead = at.z - p.z;
+        const int lane = NearestLane(at.x);
+        // Only what it can still reach sideways in time, in a lane that stays clear.
+        if (ahead < 2 || ahead >= nearest || std::fabs(at.x - p.x) / lateral > ahead / vz) continue;
+        if (view_[lane].clearance < reactionTime || !PathClear(current, lane)) continue;
+        nearest = ahead;
+        targetLane = lane;
+        targetX = at.x;
+    }
+    return nearest < kFar;
+}
+
+void AutoRider::SetPedals(const VehicleController& bike) {
+    const float x = bike.transform()->position().x;
+    const float kmh = bike.rigid()->velocity().z * 3.6f;
+    float target = maxSpeed > 0 ? (minSpeed + maxSpeed) / 2 : kFar;
+    bool emergency = false;
+    if (laneCount_ > 0) {
+        const int current = NearestLane(x);
+        const Lane& ahead = view_[targetLane];
+        // Boxed in: follow the car ahead instead of running into it.
+        if (ahead.clearance < reactionTime) target = std::min(target, ahead.carSpeed * 3.6f - 5);
+        const bool stillIn =
+            std::fabs(lanes[static_cast<std::size_t>(current)] - x) < kLaneHalfWidth;
+        emergency = view_[current].clearance < kEmergency && stillIn &&
+                    (targetLane == current || view_[targetLane].clearance < reactionTime);
+    }
+    throttle = emergency ? 0 : Mathf::Clamp01((target - kmh) / 5);
+    brake = emergency ? 1 : Mathf::Clamp01((kmh - target - 2) / 10);
+}
+
+void AutoRider::SetSteer(const VehicleController& bike) {
+    const float x = bike.transform()->position().x;
+    const float lateral = std::max(bike.LateralSpeedLimit(), 0.5f);
+    const float wanted = Mathf::Clamp((targetX - x) * kSteerGain, -lateral, lateral);
+    steer = Mathf::Clamp(wanted / lateral, -1, 1);
+}
+
+void AutoRider::Describe(Reflector& r) {
+    r.Field("trafficMask", trafficMask);
+    r.Field("pickupMask", pickupMask);
+    r.Field("lanes", lanes);
+    r.Field("reactionTime", reactionTime);
+    r.Field("pickupReach", pickupReach);
+    r.Field("minSpeed", minSpeed);
+    r.Field("maxSpeed", maxSpeed);
+    r.Field("throttle", throttle);
+    r.Field("brake", brake);
+    r.Field("steer", steer);
+    r.Field("targetLane", targetLane);
+    r.Field("targetX", targetX);
+    r.Method("SetSpeedWindow", &AutoRider::SetSpeedWindow);
+    r.Method("ClearSpeedWindow", &AutoRider::ClearSpeedWindow);
+}
+
+}  // namespace velora
