@@ -1,0 +1,56 @@
+// The real window under a display (Xvfb in CI): each screen is drawn and shows what it should.
+#include <cstdlib>
+
+#include "tests/acceptance/AcceptanceTest.hpp"
+#include "tests/acceptance/Picture.hpp"
+
+namespace velora::acceptance {
+namespace {
+
+class WindowedTest : public AcceptanceTest {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run under xvfb-run";
+        // Under the sanitizers: the GL driver and D-Bus keep allocations until exit that the
+        // leak checker cannot attribute once the driver is unloaded. Our own leaks are caught
+        // by every headless run; this child only skips the leak check.
+        setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    void TearDown() override { unsetenv("LSAN_OPTIONS"); }
+    std::unique_ptr<VeloraProcess> LaunchWindow() {
+        return Start({"--automation", "--mute", "--offline", "--seed", "1", "--window", "1280x720",
+                      "--data-dir", dataDir().string(), "--assets", Assets().string()});
+    }
+    Picture Shot(VeloraProcess& game, const char* name) {
+        const auto file = scratch() / name;
+        Ok(game, {{"cmd", "screenshot"}, {"file", file.string()}});
+        return Picture(file);
+    }
+};
+
+constexpr Region kCentre{0.3, 0.3, 0.7, 0.7};
+constexpr Region kCorner{0.0, 0.0, 0.08, 0.08};
+
+TEST_F(WindowedTest, ConsentAndMenuAreDrawnInTheWindow) {
+    auto game = LaunchWindow();
+    Advance(*game, 0.3);
+    const Picture consent = Shot(*game, "consent.png");
+    EXPECT_EQ(consent.width(), 1280);
+    EXPECT_EQ(consent.height(), 720);
+    // The dialog with its texts and buttons stands out from the backdrop.
+    EXPECT_GT(consent.DistinctColours(kCentre), 8);
+    EXPECT_GT(consent.Difference(kCentre, kCorner), 10);
+
+    Click(*game, paths::kYes);
+    ASSERT_GT(AdvanceToScene(*game, 2, 15), 0);
+    Advance(*game, 0.5);
+    const Picture menu = Shot(*game, "menu.png");
+    EXPECT_GT(menu.DistinctColours({0, 0, 1, 1}), 8);
+    // Another screen: the dialog is gone.
+    EXPECT_GT(menu.Difference(kCentre, consent, kCentre), 10);
+    Ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->Wait(), 0);
+}
+
+}  // namespace
+}  // namespace velora::acceptance
