@@ -14,9 +14,18 @@ std::map<std::string, Stream, std::less<>>& Streams() {
     static std::map<std::string, Stream, std::less<>> streams;
     return streams;
 }
+
+bool& Enabled() {
+    static bool enabled = true;
+    return enabled;
+}
 }  // namespace
 
+void Recorder::SetEnabled(bool enabled) { Enabled() = enabled; }
+bool Recorder::enabled() { return Enabled(); }
+
 void Recorder::Record(std::string_view kind, Value event) {
+    if (!Enabled()) return;
     auto it = Streams().find(kind);
     if (it == Streams().end()) it = Streams().emplace(std::string(kind), Stream{}).first;
     Stream& s = it->second;

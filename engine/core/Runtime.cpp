@@ -55,9 +55,13 @@ void RuntimeAccess::Awaken(Component* c) {
 
 void RuntimeAccess::Activate(GameObject* o, bool active) {
     auto& st = State();
-    std::vector<Component*> comps;
-    for (const auto& c : o->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // The components and children are walked from shared stacks, so callbacks may add or remove
+    // either (or activate other objects) while switching on and off never allocates once warm.
+    const size_t compsBegin = st.activatingComponents.size();
+    for (const auto& c : o->components_) st.activatingComponents.push_back(c.get());
+    const size_t compsEnd = st.activatingComponents.size();
+    for (size_t i = compsBegin; i < compsEnd; ++i) {
+        Component* c = st.activatingComponents[i];
         if (c->destroyed_ || o->activeInHierarchy() != active) continue;
         if (active) {
             if (!c->awoken_) {
@@ -73,9 +77,16 @@ void RuntimeAccess::Activate(GameObject* o, bool active) {
             StopRoutinesOf(c);
         }
     }
-    const std::vector<Transform*> children = o->transform_->children();
-    for (Transform* child : children)
-        if (child->gameObject()->activeSelf_) Activate(child->gameObject(), active);
+    st.activatingComponents.resize(compsBegin);
+
+    const size_t childrenBegin = st.activatingChildren.size();
+    for (Transform* child : o->transform_->children()) st.activatingChildren.push_back(child);
+    const size_t childrenEnd = st.activatingChildren.size();
+    for (size_t i = childrenBegin; i < childrenEnd; ++i) {
+        GameObject* child = st.activatingChildren[i]->gameObject();
+        if (child->activeSelf_) Activate(child, active);
+    }
+    st.activatingChildren.resize(childrenBegin);
 }
 
 void RuntimeAccess::StopRoutinesOf(const Component* c) {

@@ -9,6 +9,7 @@ namespace velora::detail {
 
 void RecordAudioEvent(const AudioSource& source, const char* action, const AudioClip* clip,
                       float volume, std::optional<float> duration) {
+    if (!Recorder::enabled()) return;
     Value event = Value::Object{{"source", source.gameObject()->Path()},
                                 {"clip", clip ? Value(clip->name()) : Value()},
                                 {"action", action},

@@ -61,6 +61,8 @@ struct RuntimeState {
     std::vector<System*> systems;
     std::vector<System*> systemsRunning;  // the list a phase walks, reused so frames never allocate
     bool walkingSystems = false;
+    std::vector<Component*> activatingComponents;  // stacks of RuntimeAccess::Activate
+    std::vector<Transform*> activatingChildren;
     int constructionDepth = 0;
     std::vector<Component*> pendingAwake;
     int nextRoutineId = 0;
