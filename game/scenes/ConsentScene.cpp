@@ -1,10 +1,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AdsRemoteConfigManager.hpp"
+#include "game/ads/MyAdsManagerPrefab.hpp"
 #include "game/menu/SoundsManagerPrefab.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/services/FirebaseAnalytics.hpp"
 #include "game/startup/ConsentScript.hpp"
 #include "game/startup/SceneHandler.hpp"
 
@@ -61,7 +64,11 @@ void BuildConsentScene(const SceneOptions& options) {
     consent->dialog = ConsentDialog(canvas, consent);
     consent->loadingScreen = WaitingScreen(canvas);
 
-    Instantiate(SoundsManagerPrefab());  // kept across every later scene
+    // Kept across every later scene; their start-up sequences run from here.
+    Instantiate(SoundsManagerPrefab());
+    Instantiate(MyAdsManagerPrefab());
+    GameObject::Create("AdsRemoteConfigManager")->AddComponent<AdsRemoteConfigManager>();
+    GameObject::Create("FirebaseAnalytics")->AddComponent<FirebaseAnalytics>();
 
     if (options.devSceneHandler) DevSceneHandler();
 }

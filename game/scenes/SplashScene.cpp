@@ -2,6 +2,7 @@
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "game/services/PushNotification.hpp"
 #include "game/startup/Lumo_SplashScreen.hpp"
 
 namespace velora {
@@ -16,6 +17,7 @@ void BuildSplashScene() {
 
     GameObject* splash = GameObject::Create("SplashScreen");
     splash->AddComponent<Lumo_SplashScreen>()->WaitTime = GameContent::Get().startup.WaitTime;
+    GameObject::Create("PushNotification")->AddComponent<PushNotification>();
 
     BuildLoadingScreen(canvas);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
+#include "game/ads/MyAdsManager.hpp"
 #include "game/startup/SceneLoader.hpp"
 
 namespace velora {
@@ -22,8 +23,10 @@ Routine Lumo_SplashScreen::StartGame() {
     if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(2);
 }
 
-// Entry point for the splash scene's authored events; the app-open ad needs the ad manager.
-void Lumo_SplashScreen::ShowOpenApp() {}
+// Entry point for the splash scene's authored events.
+void Lumo_SplashScreen::ShowOpenApp() {
+    if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowOpenAppAdIfAvailable();
+}
 
 void Lumo_SplashScreen::Describe(Reflector& r) {
     r.Field("WaitTime", WaitTime);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/ads/MyAdsManager.hpp"
 
 namespace velora {
 
@@ -16,6 +17,7 @@ void SceneLoader::OnDestroy() {
 }
 
 void SceneLoader::LoadNewScene(int index) {
+    if (MyAdsManager* ads = MyAdsManager::Instance()) ads->HideAdmobBanner();
     if (fillImage) {
         fillImage->SetValue(0);
         if (Transform* screen = fillImage->transform()->parent()) screen->gameObject()->SetActive(true);

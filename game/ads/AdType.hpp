@@ -1,0 +1,9 @@
+#pragma once
+// The network's published test units or the game's live units.
+#include <cstdint>
+
+namespace velora {
+
+enum class AdType : std::int32_t { TestAds = 0, LiveAds = 1 };
+
+}  // namespace velora

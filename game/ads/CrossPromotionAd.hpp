@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace velora {
+
+class Reflector;
+
+// One promoted app of the cross-promotion slot.
+struct CrossPromotionAd {
+    std::string title;  // shown under the icon and reported to analytics
+    std::string icon;   // sprite name
+    std::string url;    // opened on a tap
+    void Describe(Reflector& r);
+};
+
+}  // namespace velora
