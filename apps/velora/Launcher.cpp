@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "apps/velora/RideReport.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -15,6 +16,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Recorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
@@ -22,6 +24,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/services/SimulatedAdNetwork.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
@@ -101,6 +104,18 @@ std::unique_ptr<Host> OpenWindow(const LaunchOptions& o) {
 #endif
 }
 
+// --level against the career; a message and false when it is not a challenge.
+bool CheckLevel(const LaunchOptions& o) {
+    const auto count = GameContent::Get().missions.size();
+    if (!o.level || (*o.level >= 1 && static_cast<std::size_t>(*o.level) <= count)) return true;
+    std::cerr << "velora: --level " << *o.level << " is not a challenge; the career has 1 to "
+              << count << '\n';
+    return false;
+}
+
+// An endless ride may never end; an autoplay run stops after an hour of play.
+constexpr double kAutoplayLimit = 3600;
+
 std::uint64_t Seed(const LaunchOptions& o) {
     if (o.seed) return *o.seed;
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -119,10 +134,13 @@ int Launch(const LaunchOptions& o) {
         std::cerr << "velora: " << e.what() << '\n';
         return 2;
     }
+    if (!CheckLevel(o)) return 1;
 
     const fs::path dataDir = DataDirectory(o);
     if (!PrepareDataDirectory(dataDir)) return 1;
     Debug::OpenLogFile(dataDir / "velora.log");
+    Debug::SetConsoleVerbose(o.verbose);
+    Recorder::SetEnabled(o.automation);  // only a protocol client reads the recorded events
 
     std::string error;
     fs::path keptAside;
@@ -151,7 +169,9 @@ int Launch(const LaunchOptions& o) {
 
     if (o.autoplay) {
         ConstructionScope scope;
-        GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
+        auto* pilot = GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
+        pilot->endless = o.mode == "endless";
+        if (o.level) pilot->level = *o.level - 1;
     }
     SceneManager::LoadScene(0);
 
@@ -163,14 +183,22 @@ int Launch(const LaunchOptions& o) {
         server.Register("ads", [&services](const Value& request, std::string& error) {
             return services.adNetwork().HandleAdsCommand(request, error);
         });
+        server.Register("input", &VehicleInput::AutomationInput);
         code = server.Serve(std::cin, std::cout);
     } else {
-        const double seconds = o.seconds.value_or(30.0);
-        app.Run([&] { return Time::realtimeSinceStartup >= seconds - 1e-9; });
-        Scene* s = SceneManager::GetActiveScene();
-        std::cout << "velora: ran " << app.frames() << " frames (" << Time::realtimeSinceStartup
-                  << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none")
-                  << ")\n";
+        const double seconds = o.seconds.value_or(o.autoplay ? kAutoplayLimit : 30.0);
+        app.Run([&] {
+            const bool rideDone = o.autoplay && AutoPilot::Instance && AutoPilot::Instance->done();
+            return rideDone || Time::realtimeSinceStartup >= seconds - 1e-9;
+        });
+        if (o.autoplay && AutoPilot::Instance) {
+            PrintRideResult(AutoPilot::Instance->Result(), o.json, std::cout);
+        } else {
+            Scene* s = SceneManager::GetActiveScene();
+            std::cout << "velora: ran " << app.frames() << " frames (" << Time::realtimeSinceStartup
+                      << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none")
+                      << ")\n";
+        }
     }
     PlayerPrefs::Save();
     Runtime::Reset();

@@ -9,6 +9,9 @@ struct LaunchOptions {
     bool headless = false;
     bool automation = false;
     bool autoplay = false;
+    std::string mode = "career";  // of the autoplay ride: "endless" or "career"
+    std::optional<int> level;     // career challenge number, 1-based
+    bool json = false;            // the autoplay result as JSON
     std::string dataDir;
     std::string assetsDir;
     std::optional<std::uint64_t> seed;
@@ -22,6 +25,7 @@ struct LaunchOptions {
     bool fullscreen = false;
     bool devSceneHandler = false;
     std::string remoteConfigUrl;
+    bool verbose = false;
 };
 
 // Starts the game; returns the process exit code (2 for broken content).

@@ -11,11 +11,21 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or sound device");
     cli.add_flag("--automation", o.automation,
                  "Read automation commands (JSON lines) on standard input");
-    cli.add_flag("--autoplay", o.autoplay, "Play through the screens with the built-in rider");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Play through the screens, ride with the built-in rider and print the result");
+    cli.add_option("--mode", o.mode, "Ride of --autoplay: endless, or a career challenge")
+        ->check(CLI::IsMember({"endless", "career"}));
+    cli.add_option("--level", o.level,
+                   "Career challenge of --autoplay, numbered as the career list shows it "
+                   "(default: the profile's selected challenge)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--json", o.json, "Print the ride's result of --autoplay as one JSON object");
     cli.add_option("--data-dir", o.dataDir, "Folder of the profile, logs and analytics log");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's authored data");
     cli.add_option("--seed", o.seed, "Seed of all randomness (default: from the clock)");
-    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of real time")
+    cli.add_option("--seconds", o.seconds,
+                   "Stop after this many seconds of real time (default 30; with --autoplay, when "
+                   "the ride has ended)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--memory-mb", o.memoryMB, "Pretend the device has this much memory")
         ->check(CLI::PositiveNumber);
@@ -31,6 +41,8 @@ int main(int argc, char** argv) {
                  "Add the development scene tool (keys Q, E, A, D, W load and unload scenes)");
     cli.add_option("--remote-config-url", o.remoteConfigUrl,
                    "Address of the remote ad configuration (http or https)");
+    cli.add_flag("--verbose", o.verbose,
+                 "Show every log line on standard error, not only warnings");
     CLI11_PARSE(cli, argc, argv);
     return velora::Launch(o);
 }

@@ -22,13 +22,21 @@ std::shared_ptr<spdlog::logger>& Logger() {
 
 void Write(spdlog::level::level_enum level, std::string_view levelName, std::string_view text) {
     Logger()->log(level, "{}", text);
-    Recorder::Record("log", Value::Object{{"level", std::string(levelName)}, {"text", std::string(text)}});
+    if (Recorder::enabled())
+        Recorder::Record(
+            "log", Value::Object{{"level", std::string(levelName)}, {"text", std::string(text)}});
 }
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(spdlog::level::info, "log", text); }
-void Debug::LogWarning(std::string_view text) { Write(spdlog::level::warn, "warning", text); }
-void Debug::LogError(std::string_view text) { Write(spdlog::level::err, "error", text); }
+void Debug::Log(std::string_view text) {
+    Write(spdlog::level::info, "log", text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(spdlog::level::warn, "warning", text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(spdlog::level::err, "error", text);
+}
 
 bool Debug::OpenLogFile(const std::filesystem::path& file) {
     try {
@@ -45,6 +53,12 @@ bool Debug::OpenLogFile(const std::filesystem::path& file) {
 void Debug::SetQuiet(bool quiet) {
     auto& sinks = Logger()->sinks();
     if (!sinks.empty()) sinks.front()->set_level(quiet ? spdlog::level::off : spdlog::level::info);
+}
+
+void Debug::SetConsoleVerbose(bool verbose) {
+    auto& sinks = Logger()->sinks();
+    if (!sinks.empty())
+        sinks.front()->set_level(verbose ? spdlog::level::info : spdlog::level::warn);
 }
 
 }  // namespace velora

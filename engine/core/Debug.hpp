@@ -7,7 +7,7 @@
 namespace velora {
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
@@ -15,6 +15,9 @@ public:
     // Logs go to standard error and, once opened, to this file too.
     static bool OpenLogFile(const std::filesystem::path& file);
     static void SetQuiet(bool quiet);  // no console output (benchmarks)
+    // Console shows warnings and errors only; plain log lines still reach the file and the
+    // recorder (a ride logs a line at every lane change).
+    static void SetConsoleVerbose(bool verbose);
 };
 
 }  // namespace velora

@@ -16,10 +16,12 @@
 namespace velora {
 
 namespace {
-constexpr float kEyeHeight = 0.7f;   // above the bike's origin (the road): car body height
-constexpr float kBehind = 6;         // rays start this far behind, to see cars alongside
-constexpr float kRayOffset = 0.45f;  // two rays per lane, either side of its centre
-constexpr float kSafeGap = 4;        // metres a car ahead must leave to ride into its lane
+constexpr float kEyeHeight = 0.7f;  // above the bike's origin (the road): car body height
+constexpr float kBehind = 6;        // rays start this far behind, to see cars alongside
+constexpr float kRayOffset =
+    1.2f;  // rays at a lane's centre and near both edges, to see cars changing lanes
+constexpr float kSafeGap = 4;       // metres a car ahead must leave to ride into its lane
+constexpr float kCrossTime = 1.2f;  // seconds a lane on the way must stay clear while crossing
 constexpr float kFar = 1000;
 constexpr float kFree = 99;         // seconds: nothing in sight
 constexpr float kSteerGain = 2.5f;  // 1/s: sideways speed per metre off the line
@@ -73,12 +75,13 @@ void AutoRider::FixedUpdate() {
 void AutoRider::Look(const VehicleController& bike) {
     const Vector3 p = bike.transform()->position();
     const float vz = bike.rigid()->velocity().z;
+    const float decel = std::max(bike.BrakeDeceleration(), 1.0f);
     const float reach = std::max(60.0f, vz * 2 * reactionTime) + kBehind;
     laneCount_ = std::min(static_cast<int>(lanes.size()), kMaxLanes);
     for (int i = 0; i < laneCount_; ++i) {
         Lane& lane = view_[i];
         lane = {kFar, kFree, 0};
-        for (const float offset : {-kRayOffset, kRayOffset}) {
+        for (const float offset : {-kRayOffset, 0.0f, kRayOffset}) {
             const Vector3 origin{lanes[static_cast<std::size_t>(i)] + offset, p.y + kEyeHeight,
                                  p.z - kBehind};
             std::array<RaycastHit, 4> hits;
@@ -100,6 +103,12 @@ void AutoRider::Look(const VehicleController& bike) {
             lane.clearance = 0;
         else if (lane.gap < kFar)
             lane.clearance = std::min(lane.gap / std::max(closing, 0.5f), kFree);
+        // A car inside the distance needed to brake down to its speed blocks the lane however
+        // many seconds away it is: at speed on weak brakes that comes before the reaction time.
+        const float braking = closing > 0 ? closing * (vz + lane.carSpeed) / (2 * decel) : 0;
+        const float brakeGap = braking * 1.3f + kSafeGap * 2;
+        if (lane.gap < brakeGap)
+            lane.clearance = std::min(lane.clearance, reactionTime * lane.gap / brakeGap);
     }
 }
 
@@ -117,15 +126,17 @@ bool AutoRider::PathClear(int from, int to) const {
     const int step = to > from ? 1 : -1;
     for (int i = from; i != to;) {
         i += step;
-        if (view_[i].gap < kSafeGap) return false;
+        if (view_[i].gap < kSafeGap || view_[i].clearance < kCrossTime) return false;
     }
     return true;
 }
 
 void AutoRider::ChooseLane(int current) {
     if (targetLane < 0 || targetLane >= laneCount_) targetLane = current;
-    if (view_[targetLane].clearance >= reactionTime) return;
-    int best = targetLane;
+    // Keep the plan only while the lanes still to cross stay open: a car can come alongside
+    // half way over.
+    if (view_[targetLane].clearance >= reactionTime && PathClear(current, targetLane)) return;
+    int best = PathClear(current, targetLane) ? targetLane : current;
     for (int j = 0; j < laneCount_; ++j) {
         if (!PathClear(current, j)) continue;
         const float c = view_[j].clearance, b = view_[best].clearance;
@@ -170,12 +181,18 @@ void AutoRider::SetPedals(const VehicleController& bike) {
     if (laneCount_ > 0) {
         const int current = NearestLane(x);
         const Lane& ahead = view_[targetLane];
-        // Boxed in: follow the car ahead instead of running into it.
-        if (ahead.clearance < reactionTime) target = std::min(target, ahead.carSpeed * 3.6f - 5);
+        // Boxed in: follow the car ahead, braking early enough to get down to its speed.
+        const float v = bike.rigid()->velocity().z;
+        const float stopping = v > ahead.carSpeed
+                                   ? (v * v - ahead.carSpeed * ahead.carSpeed) /
+                                         (2 * std::max(bike.BrakeDeceleration(), 1.0f))
+                                   : 0;
+        if (ahead.clearance < reactionTime || ahead.gap < stopping * 1.3f + kSafeGap * 2)
+            target = std::min(target, ahead.carSpeed * 3.6f - 5);
         const bool stillIn =
             std::fabs(lanes[static_cast<std::size_t>(current)] - x) < kLaneHalfWidth;
-        emergency = view_[current].clearance < kEmergency && stillIn &&
-                    (targetLane == current || view_[targetLane].clearance < reactionTime);
+        // Braking keeps steering, so it brakes even while swerving out of the lane.
+        emergency = view_[current].clearance < kEmergency && stillIn;
     }
     throttle = emergency ? 0 : Mathf::Clamp01((target - kmh) / 5);
     brake = emergency ? 1 : Mathf::Clamp01((kmh - target - 2) / 10);

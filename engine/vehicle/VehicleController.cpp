@@ -84,6 +84,10 @@ float VehicleController::LateralSpeedLimit() const {
     return steerSpeed * std::sqrt(Mathf::Clamp01(forward / top));
 }
 
+float VehicleController::BrakeDeceleration() const {
+    return kBrakeGain * std::sqrt(std::max(brakeTorque, 0.0f));
+}
+
 void VehicleController::Awake() {
     rigid_ = GetComponent<Rigidbody>();
     if (!rigid_) rigid_ = gameObject()->AddComponent<Rigidbody>();
@@ -169,7 +173,7 @@ Vector3 VehicleController::DriveAcceleration(const Vector3& v, float dt) const {
         forward = std::min(throttle * acceleration * boost * (1 - ratio * ratio), (top - v.z) / dt);
     }
     const float afterThrottle = v.z + forward * dt;
-    const float decel = brake * kBrakeGain * std::sqrt(std::max(brakeTorque, 0.0f));
+    const float decel = brake * BrakeDeceleration();
     // Brakes stop the wheels; they never drive the bike the other way.
     if (afterThrottle > 0)
         forward -= std::min(decel, afterThrottle / dt);

@@ -63,6 +63,7 @@ class VehicleController final : public Component {
     float topSpeed() const;  // km/h, with the fitted equipment
     // The sideways speed full steering gives at the current forward speed, m/s.
     float LateralSpeedLimit() const;
+    float BrakeDeceleration() const;      // m/s² at full brake
     float lean() const { return lean_; }  // roll of `model`, degrees (negative: to the right)
 
     void StartEngine() { engineRunning = true; }

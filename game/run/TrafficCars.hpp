@@ -1,11 +1,15 @@
 #pragma once
 // One traffic vehicle type of the pool: how many copies exist and how each looks and drives.
+// `trafficCar` is the template the pool copies; the scene fills it from the rest.
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 
 namespace velora {
+
+class Reflector;
 
 struct TrafficCars {
     std::string name;
@@ -17,6 +21,9 @@ struct TrafficCars {
     int axles = 2;
     std::vector<Color> colors;  // copy k wears colors[k % size]
     std::string engineSound;    // file under sounds/
+    Prefab trafficCar;
+
+    void Describe(Reflector& r);
 };
 
 }  // namespace velora

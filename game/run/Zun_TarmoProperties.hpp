@@ -16,6 +16,10 @@ struct Zun_TarmoProperties {
     int totalNearMissMoneyMP = 0;      // coins per near pass
     int totalOverspeedMoneyMP = 0;     // coins per second at high speed
     int totalOppositeDirectionMP = 0;  // coins per second in the oncoming lanes
+
+    // The one copy the game reads at run time, loaded from the content on first use and
+    // shared by every scene; a mission sets its _minimumSpeedForHighSpeed.
+    static Zun_TarmoProperties& Shared();
 };
 
 }  // namespace velora

@@ -1,21 +1,236 @@
+// Scene 3, one ride: the world (camera, environments, road, lanes, traffic, the life pickup,
+// the checkpoint gate), the run's controllers and the mission, the screens, and the staged
+// start that lets the mission choose the traffic direction before the run controller starts.
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioMixer.hpp"
 #include "engine/core/GameObject.hpp"
-#include "game/menu/SceneMusic.hpp"
+#include "engine/graphics/Camera.hpp"
+#include "engine/graphics/ParticleSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/menu/SoundsManager.hpp"
+#include "game/missions/CheckpointMission.hpp"
+#include "game/missions/MissionManager.hpp"
+#include "game/profile/LifeHandler.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/GameplayHandler.hpp"
+#include "game/run/RoadPrefabs.hpp"
+#include "game/run/RunLayers.hpp"
+#include "game/run/RunRecipe.hpp"
+#include "game/run/TrafficPrefabs.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
+#include "game/run/Zun_RoadPooling.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
+#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/scenes/RideCamera.hpp"
+#include "game/scenes/RideHud.hpp"
+#include "game/scenes/RideScreens.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
-#include "game/startup/SceneLoader.hpp"
+#include "game/startup/EnableComponentsInOrder.hpp"
+#include "game/startup/L_CompleteCutscene.hpp"
+#include "game/visuals/BikeModel.hpp"
+#include "game/visuals/PickupModels.hpp"
+#include "game/visuals/SceneryModel.hpp"
 
 namespace velora {
 
+namespace {
+// The mission manager settles the traffic direction 0.1 s of real time into the scene; the
+// run controller reads it when it starts, so it is switched on after that.
+constexpr float kRunControllerDelay = 0.15f;
+constexpr float kRoadBehindStart = 60;  // road laid out behind the spawn point
+
+const Environment& ChosenEnvironment(const GameContent& content) {
+    const auto e = static_cast<std::size_t>(PlayerPrefHandler::enviroments);
+    return content.environments[std::min(e, content.environments.size() - 1)];
+}
+
+Camera* MainCamera(Zun_GamePlayHandler* run) {
+    GameObject* o = GameObject::Create("Main Camera");
+    o->tag = "MainCamera";
+    o->transform()->SetPosition(run->spawnLocation->position() + Vector3(0, 2, -6));
+    o->AddComponent<AudioListener>();
+    Camera* camera = o->AddComponent<Camera>();
+    auto* follow = o->AddComponent<RideCamera>();
+    follow->run = run;
+    follow->view = camera;
+    return camera;
+}
+
+// One root per environment, each with its sky, fog and light; the gameplay handler shows
+// the chosen one.
+std::vector<GameObject*> EnvironmentRoots(const std::vector<Environment>& environments) {
+    GameObject* all = GameObject::Create("Environments");
+    std::vector<GameObject*> roots;
+    for (const Environment& e : environments) {
+        GameObject* root = GameObject::Create(e.name, all);
+        BuildEnvironmentLighting(root, e);
+        root->SetActive(false);
+        roots.push_back(root);
+    }
+    return roots;
+}
+
+GameObject* Snowfall(Camera* camera) {
+    GameObject* snow = BuildSnowfall(camera->gameObject())->gameObject();
+    snow->SetActive(false);
+    return snow;
+}
+
+Zun_RoadPooling* Road(Camera* camera, const GameContent& content, const Environment& look) {
+    Zun_RoadPooling* pool =
+        RoadPrefabs::RoadPool(camera, content.road, content.pickups, look, -kRoadBehindStart);
+    // Scenery rides along with its piece when the pool moves it.
+    std::uint32_t seed = 1;
+    for (std::size_t k = 0; k < pool->roadObjects.size(); ++k)
+        BuildSceneryModel(pool->roadObjects[k].roadObject, look, content.road.roadObjects[k].length,
+                          content.road.surfaceWidth / 2, seed++);
+    return pool;
+}
+
+AudioMixerGroup* VehicleSoundsGroup() {
+    SoundsManager* sounds = SoundsManager::Instance;
+    return sounds && sounds->MasterMixer ? sounds->MasterMixer->FindGroup("Kora") : nullptr;
+}
+
+CheckpointMission* Checkpoints(const CheckpointGate& look) {
+    auto* mission = GameObject::Create("Checkpoint Mission")->AddComponent<CheckpointMission>();
+    GameObject* gate = BuildCheckpointGateModel(nullptr, look);
+    gate->tag = "Checkpoint";
+    auto* trigger = gate->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->center = {0, look.trigger.y / 2, 0};
+    trigger->size = look.trigger;
+    gate->SetActive(false);  // placed when the mission starts
+    mission->gate = gate;
+    return mission;
+}
+
+// The winner's set: the chosen bike on its own, where the mission manager places it.
+GameObject* EndCutScene(const GameContent& content) {
+    GameObject* o = GameObject::Create("End Cut-Scene");
+    auto* cutscene = o->AddComponent<L_CompleteCutscene>();
+    const auto bikes = content.playerCars.cars.size();
+    const auto chosen = static_cast<std::size_t>(PlayerPrefHandler::selectedVehicle());
+    std::vector<GameObject*> players(bikes, nullptr);
+    if (chosen < bikes && chosen < content.vehicles.size()) {
+        BikeModel model = BuildBikeModel(o, content.playerCars.cars[chosen].playerCar,
+                                         content.vehicles[chosen].defaultColor);
+        model.root->SetActive(false);
+        players[chosen] = model.root;
+    }
+    for (const Environment& e : content.environments) {
+        GameObject* set = GameObject::Create("Finish " + e.name, o);
+        set->SetActive(false);
+        cutscene->envs.push_back({set, players});
+    }
+    o->SetActive(false);
+    return o;
+}
+
+std::vector<Vector3> EndCutScenePlaces(const Zun_PlayerCars& bikes) {
+    std::vector<Vector3> places;
+    for (const Zun_PlayerCars::Car& car : bikes.cars) places.push_back(car.playerCar.positionSet);
+    return places;
+}
+
+void Lives(const GameplaySettings& settings, Text* display, Zun_TrafficPooling* pickups) {
+    auto* lives = GameObject::Create("Life Handler")->AddComponent<LifeHandler>();
+    lives->LevelMaxLifes = settings.LevelMaxLifes;
+    lives->EndlessMaxLifes = settings.EndlessMaxLifes;
+    lives->displayLifeText = display;
+    lives->lifePickupPooling = pickups;
+}
+
+// The run controller is switched on by the staged start.
+void WireRun(Zun_GamePlayHandler* run, const RideHudCanvas& hud, GameObject* endCutScene) {
+    run->gameplayCanvas = hud.canvas;
+    run->_UIController = hud.controllers;
+    run->endCutScene = endCutScene;
+    run->mainControls = hud.controls;
+    run->gameObject()->SetActive(false);
+}
+
+void WireGameplay(GameplayHandler* gameplay, Zun_TrafficPooling* traffic,
+                  Zun_TrafficPooling* lifePickups, const RideHudCanvas& hud, GameObject* snow,
+                  std::vector<GameObject*> environments) {
+    gameplay->trafficPooling = traffic;
+    gameplay->lifePickupPooling = lifePickups;
+    gameplay->coinsText = {hud.coins};
+    gameplay->coinsPickupPopup = hud.coinsPopup;
+    gameplay->raceButton = hud.throttle;
+    gameplay->snow = snow;
+    gameplay->env_select = std::move(environments);
+}
+
+void Missions(const GameContent& content, Zun_GamePlayHandler* run, CheckpointMission* gate,
+              Zun_TrafficPooling* traffic, const RideHudCanvas& hud, GameObject* endCutScene) {
+    auto* missions = GameObject::Create("Mission Manager")->AddComponent<MissionManager>();
+    missions->missions = content.missions;
+    missions->endless = content.endless;
+    missions->checkpointMission = gate;
+    missions->zun_GamePlayHandler = run;
+    missions->missionStatusFiller = hud.progress;
+    missions->checkpoints = hud.checkpointMarker;
+    missions->missionTypeText = hud.objective;
+    missions->brokenScreen = hud.brokenScreen;
+    missions->TrafficPooling = traffic;
+    missions->endCutScene = endCutScene;
+    missions->positionSets = EndCutScenePlaces(content.playerCars);
+}
+
+void RideHudOn(Zun_GamePlayHandler* run, const RideHudCanvas& hud, const RideOverCanvas& over) {
+    auto* display = GameObject::Create("Ride HUD")->AddComponent<RideHud>();
+    display->run = run;
+    display->rideText = hud.rideText;
+    display->rideOverPanel = over.panel;
+    display->rideOverHeadline = over.headline;
+}
+
+void StagedStart(GameObject* runController) {
+    auto* staged = GameObject::Create("Staged Start")->AddComponent<EnableComponentsInOrder>();
+    staged->delayValue = kRunControllerDelay;
+    staged->componentsToEnableWithDelay = {runController};
+}
+}  // namespace
+
 void BuildGameplayScene() {
-    using namespace UiKit;
-    GameObject* canvas = Canvas("GameplayCanvas");
-    GameObject* backdrop = FullScreen(canvas, "Backdrop", Palette::kBackdrop);
-    Label(backdrop, "Title", "HIGHWAY", {0.5f, 1}, {0, -160}, {1400, 160}, 110, Palette::kAccent);
-    MakeButton(backdrop, "MenuButton", "MENU", {0.5f, 0.5f}, {0, -60}, {560, 150},
-               Palette::kSecondary, [] { SceneLoader::Instance->LoadNewScene(2); });
-    BuildLoadingScreen(canvas);
-    GameObject::Create("Music")->AddComponent<SceneMusic>()->transition =
-        "PlayGameplayMusicFromMenu";
+    const GameContent& content = GameContent::Get();
+    const Environment& look = ChosenEnvironment(content);
+    RunLayers::Setup(Zun_TarmoProperties::Shared(), content.road);
+
+    // The ride's controllers: run controller, gameplay handler, boosters, start cut-scene.
+    const RunObjects ride = BuildRunObjects(nullptr);
+
+    // The world.
+    Camera* camera = MainCamera(ride.run);
+    std::vector<GameObject*> environments = EnvironmentRoots(content.environments);
+    GameObject* snow = Snowfall(camera);
+    Road(camera, content, look);
+    std::vector<GameObject*> lanes =
+        TrafficPrefabs::LaneSets(GameObject::Create("Lanes"), content.environments);
+    Zun_TrafficPooling* traffic =
+        TrafficPrefabs::TrafficPool(camera, content.trafficCars, lanes, VehicleSoundsGroup());
+    Zun_TrafficPooling* lifePickups =
+        TrafficPrefabs::LifePickupPool(camera, content.pickups, lanes);
+    CheckpointMission* gate = Checkpoints(content.pickups.checkpoint);
+    GameObject* endCutScene = EndCutScene(content);
+
+    // The screens.
+    const RideHudCanvas hud = BuildRideHud();
+    const RideOverCanvas over = BuildRideOver();
+
+    // The ride.
+    WireRun(ride.run, hud, endCutScene);
+    WireGameplay(ride.gameplay, traffic, lifePickups, hud, snow, environments);
+    Lives(content.gameplay, hud.lives, lifePickups);
+    Missions(content, ride.run, gate, traffic, hud, endCutScene);
+    RideHudOn(ride.run, hud, over);
+
+    StagedStart(ride.run->gameObject());
 }
 
 }  // namespace velora

@@ -1,14 +1,60 @@
 #include "game/startup/AutoPilot.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/vehicle/AutoRider.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/missions/MissionManager.hpp"
+#include "game/profile/LifeHandler.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/RunLayers.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
+#include "game/startup/SceneLoader.hpp"
 
 namespace velora {
+
+namespace {
+constexpr int kConsentScene = 0;
+constexpr int kMenuScene = 2;
+constexpr int kRideScene = 3;
+
+int ActiveScene() {
+    const Scene* s = SceneManager::GetActiveScene();
+    return s ? s->buildIndex : -1;
+}
+
+// The lanes of the ride's environment; a two-way high-speed challenge counts only the time
+// against the traffic, so the rider keeps to those lanes.
+std::vector<float> RiderLanes(const MissionInformation& mission) {
+    const auto& environments = GameContent::Get().environments;
+    const auto e =
+        std::min(static_cast<std::size_t>(PlayerPrefHandler::enviroments), environments.size() - 1);
+    std::vector<float> lanes = environments[e].lines;
+    if (mission.missionTypes == MissionTypes::Highspeed && mission.twoWay)
+        std::erase_if(lanes, [](float x) { return x > 0; });
+    return lanes;
+}
+}  // namespace
 
 void AutoPilot::Awake() {
     Instance = this;
     DontDestroyOnLoad(gameObject());
+}
+
+void AutoPilot::OnEnable() {
+    died_ = Zun_PlayerHandler::OnPlayerDied.Add(
+        [this](Zun_PlayerHandler* bike) { OnPlayerDied(bike); });
+}
+
+void AutoPilot::OnDisable() {
+    Zun_PlayerHandler::OnPlayerDied.Remove(died_);
 }
 
 void AutoPilot::OnDestroy() {
@@ -21,9 +67,105 @@ bool AutoPilot::Press(const char* path) {
 }
 
 void AutoPilot::Update() {
-    if (!consentAnswered && Press("ConsentCanvas/Dialog/YesButton")) consentAnswered = true;
+    const int scene = ActiveScene();
+    if (scene == kConsentScene && !consentAnswered && Press("ConsentCanvas/Dialog/YesButton"))
+        consentAnswered = true;
+    if (scene == kMenuScene && !rideRequested && SceneLoader::Instance) RequestRide();
+    if (scene == kRideScene && !inRide_) EnterRide();
+    const MissionManager* missions = MissionManager::instance;
+    // The hand-over has happened once the manager knows the bike: the mission is chosen.
+    if (inRide_ && !riderAdded && missions && missions->zun_PlayerHandler)
+        AddRider(*missions->zun_PlayerHandler, *missions);
 }
 
-void AutoPilot::Describe(Reflector& r) { r.Field("consentAnswered", consentAnswered); }
+void AutoPilot::RequestRide() {
+    rideRequested = true;
+    PlayerPrefHandler::mode =
+        endless ? PlayerPrefHandler::Mode::Endless : PlayerPrefHandler::Mode::Level;
+    if (!endless && level >= 0) PlayerPrefHandler::levelSelected(level);
+    SceneLoader::Instance->LoadNewScene(kRideScene);
+}
+
+void AutoPilot::EnterRide() {
+    inRide_ = true;
+    coinsAtStart_ = PlayerPrefHandler::coins();
+}
+
+void AutoPilot::AddRider(Zun_PlayerHandler& bike, const MissionManager& missions) {
+    riderAdded = true;
+    const MissionInformation& mission = missions.currentMission;
+    auto* rider = bike.gameObject()->AddComponent<AutoRider>();
+    rider->trafficMask = Zun_TarmoProperties::Shared().trafficCarsLayer;
+    rider->pickupMask = static_cast<int>(LayerMask::Bit(RunLayers::kPickups));
+    rider->lanes = RiderLanes(mission);
+    if (mission.missionTypes == MissionTypes::MaintainSpeed)
+        rider->SetSpeedWindow(static_cast<float>(mission.maintainMinSpeed),
+                              static_cast<float>(mission.maintainMaxSpeed));
+}
+
+void AutoPilot::OnPlayerDied(Zun_PlayerHandler*) {
+    if (rideOver) return;
+    result_ = Snapshot();
+    rideOver = true;
+    overAt_ = Time::realtimeSinceStartup;
+}
+
+bool AutoPilot::done() const {
+    return rideOver && Time::realtimeSinceStartup - overAt_ >= kAfterRide;
+}
+
+AutoPilot::RideResult AutoPilot::Result() const {
+    return rideOver ? result_ : Snapshot();
+}
+
+AutoPilot::RideResult AutoPilot::Snapshot() const {
+    RideResult r;
+    const MissionManager* missions = MissionManager::instance;
+    if (!missions || !missions->zun_PlayerHandler) return r;
+    const MissionInformation& m = missions->currentMission;
+    const Zun_PlayerHandler& bike = *missions->zun_PlayerHandler;
+    const bool endlessRide = missions->currentMissionType == MissionTypes::Endless;
+    r.outcome = !missions->missionOver()         ? "riding"
+                : missions->missionSuccessStatus ? "won"
+                                                 : "lost";
+    r.mission = m.missionName;
+    r.challenge = endlessRide ? 0 : missions->selectedMission + 1;
+    r.type = std::string(ToString(missions->currentMissionType));
+    if (r.outcome == "lost") r.failedReason = missions->failedReason;
+    r.distance = bike.distance;
+    r.score = bike.score;
+    r.nearMisses = bike.nearMisses;
+    r.highSpeedTime = bike.highSpeedTotal;
+    r.oncomingTime = bike.opposideDirectionTotal;
+    r.livesLeft = LifeHandler::instance ? LifeHandler::instance->lifeChances : 0;
+    r.coinsCollected = PlayerPrefHandler::coins() - coinsAtStart_;
+    return r;
+}
+
+void AutoPilot::RideResult::Describe(Reflector& r) {
+    r.Field("outcome", outcome);
+    r.Field("mission", mission);
+    r.Field("challenge", challenge);
+    r.Field("type", type);
+    r.Field("failedReason", failedReason);
+    r.Field("distance", distance);
+    r.Field("score", score);
+    r.Field("nearMisses", nearMisses);
+    r.Field("highSpeedTime", highSpeedTime);
+    r.Field("oncomingTime", oncomingTime);
+    r.Field("livesLeft", livesLeft);
+    r.Field("coinsCollected", coinsCollected);
+}
+
+void AutoPilot::Describe(Reflector& r) {
+    r.Field("endless", endless);
+    r.Field("level", level);
+    r.Field("consentAnswered", consentAnswered);
+    r.Field("rideRequested", rideRequested);
+    r.Field("riderAdded", riderAdded);
+    r.Field("rideOver", rideOver);
+    r.Computed("result", [this] { return Result(); });
+    r.Computed("done", [this] { return done(); });
+}
 
 }  // namespace velora

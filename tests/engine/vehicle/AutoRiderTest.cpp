@@ -56,8 +56,7 @@ TEST_F(AutoRiderTest, FollowsWhenEveryLaneIsBlocked) {
     Seconds(15);
     EXPECT_EQ(bike->GetComponent<ContactProbe>()->carHits, 0);
     EXPECT_LT(bike->transform()->position().z, 60 + 15 * 40 / 3.6f - 4);  // still behind the row
-    EXPECT_LT(Kmh(bike), 40);
-    EXPECT_GT(Kmh(bike), 25);  // following, not stopped
+    EXPECT_NEAR(Kmh(bike), 40, 6);  // following the row at its speed, not stopped
     EXPECT_GT(rider->brake + rider->throttle, 0);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+// Feeds the bike model's rig from the vehicle controller: the wheels roll with the speed and
+// the bars turn with the steering. The controller leans the whole model itself.
+#include "engine/core/Component.hpp"
+
+namespace velora {
+
+class BikeRig;
+class VehicleController;
+
+class BikeRigDriver final : public Component {
+    VELORA_COMPONENT(BikeRigDriver)
+  public:
+    BikeRig* rig = nullptr;
+    VehicleController* controller = nullptr;
+
+    void Update() override;
+    void Describe(Reflector& r) override;
+};
+
+}  // namespace velora

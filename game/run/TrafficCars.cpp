@@ -1,0 +1,16 @@
+#include "game/run/TrafficCars.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void TrafficCars::Describe(Reflector& r) {
+    r.Field("name", name);
+    r.Field("kind", kind);
+    r.Field("frequence", frequence);
+    r.Field("speedMultiply", speedMultiply);
+    r.Field("bodySize", bodySize);
+    r.Computed("trafficCar", [this] { return trafficCar.name; });
+}
+
+}  // namespace velora

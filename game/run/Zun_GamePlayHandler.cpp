@@ -1,0 +1,358 @@
+#include "game/run/Zun_GamePlayHandler.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "engine/vehicle/VehicleUIController.hpp"
+#include "game/ads/Lumo_AdsManager.hpp"
+#include "game/menu/SoundsManager.hpp"
+#include "game/menu/Zun_CreateAudioSource.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/BikePrefab.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
+#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/services/AnalyticsEvents.hpp"
+#include "game/startup/SceneLoader.hpp"
+
+// Built on their own: the run goes on without them until they are in the build.
+#if __has_include("game/run/camSwitcher.hpp")
+#include "game/run/camSwitcher.hpp"
+#define VELORA_RUN_HAS_CAMERA 1
+#endif
+#if __has_include("game/menu/MainMenuManager.hpp")
+#include "game/menu/MainMenuManager.hpp"
+#define VELORA_RUN_HAS_MAIN_MENU 1
+#endif
+
+namespace velora {
+
+namespace {
+constexpr const char* kBestScoreKeys[] = {"bestScoreOneWay", "bestScoreTwoWay",
+                                          "bestScoreTimeAttack", "bestScoreBomb"};
+
+void PlaySound(SoundClip clip) {
+    if (SoundsManager::Instance) SoundsManager::Instance->PlayUISFXAudioClip(clip);
+}
+
+void LoadMenuScene() {
+    if (SceneLoader::Instance)
+        SceneLoader::Instance->LoadNewScene(2);
+    else
+        SceneManager::LoadScene(2);
+}
+
+void ReloadActiveScene() {
+    if (Scene* active = SceneManager::GetActiveScene()) SceneManager::LoadScene(active->buildIndex);
+}
+}  // namespace
+
+Zun_GamePlayHandler* Zun_GamePlayHandler::Instance() {
+    if (!instance_) instance_ = FindObjectOfType<Zun_GamePlayHandler>();
+    return instance_;
+}
+
+void Zun_GamePlayHandler::Awake() {
+    loadedAt_ = Time::time;
+}
+
+void Zun_GamePlayHandler::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Zun_GamePlayHandler::OnEnable() {
+    sceneLoaded_ =
+        SceneManager::sceneLoaded().Add([](Scene&, LoadSceneMode) { Time::timeScale = 1; });
+    spawned_ = Zun_PlayerHandler::OnPlayerSpawned.Add(
+        [this](Zun_PlayerHandler* bike) { Zun_PlayerHandler_OnPlayerSpawned(bike); });
+    nearMiss_ =
+        Zun_PlayerHandler::OnNearMiss.Add([this](Zun_PlayerHandler* bike, int score, Side side) {
+            Zun_PlayerHandler_OnNearMiss(bike, score, side);
+        });
+    died_ = Zun_PlayerHandler::OnPlayerDied.Add(
+        [this](Zun_PlayerHandler* bike) { Zun_PlayerHandler_OnPlayerDied(bike); });
+}
+
+void Zun_GamePlayHandler::OnDisable() {
+    SceneManager::sceneLoaded().Remove(sceneLoaded_);
+    Zun_PlayerHandler::OnPlayerSpawned.Remove(spawned_);
+    Zun_PlayerHandler::OnNearMiss.Remove(nearMiss_);
+    Zun_PlayerHandler::OnPlayerDied.Remove(died_);
+}
+
+void Zun_GamePlayHandler::Start() {
+    Time::timeScale = 1;
+    StartSoundtrack();
+    selectedCarIndex = PlayerPrefs::GetInt("SelectedPlayerCarIndex", 0);
+    totalPlayedCount = PlayerPrefs::GetInt("TotalPlayedCount", 0);
+    ApplySelectedMode();
+    SyncTraffic();
+    if (gameplayCanvas) gameplayCanvas->SetActive(true);
+    StartCoroutine(SpawnCar());
+    StartCoroutine(WaitForGameStart());
+    SendStartEvent();
+}
+
+void Zun_GamePlayHandler::ApplySelectedMode() {
+    if (selectedModeIndex >= 0 && selectedModeIndex <= 3)
+        mode = static_cast<Mode>(selectedModeIndex);
+}
+
+void Zun_GamePlayHandler::ChangeSelectedModeIndex(int index) {
+    selectedModeIndex = index;
+    if (!started() || gameStarted) return;
+    ApplySelectedMode();
+    SyncTraffic();
+}
+
+void Zun_GamePlayHandler::StartSoundtrack() {
+    const std::vector<std::string>& clips = Zun_TarmoProperties::Shared().gameplayClips;
+    if (clips.empty()) return;
+    const auto pick = static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())));
+    AudioClip* clip = AudioClip::Load(Assets::PathOf("sounds/" + clips[pick]));
+    gameplaySoundtrack = Zun_CreateAudioSource::NewAudioSource(
+        gameObject(), "GamePlay Soundtrack", 0, 0, 0.35f, clip, true, true, false);
+    // Plays on through the pause and the master fade-in.
+    gameplaySoundtrack->ignoreListenerPause = true;
+    gameplaySoundtrack->ignoreListenerVolume = true;
+}
+
+void Zun_GamePlayHandler::SendStartEvent() const {
+    AnalyticsEvents::Send(AnalyticsEvents::RunStarted());
+}
+
+Routine Zun_GamePlayHandler::SpawnCar() {
+    co_await WaitForSeconds(kSpawnDelay);
+    const Vector3 at = spawnLocation ? spawnLocation->position() : Vector3(0);
+    const Quaternion facing = spawnLocation ? spawnLocation->rotation() : Quaternion(1, 0, 0, 0);
+    const int index = PlayerPrefHandler::selectedVehicle();
+    VehicleController* bike =
+        VehicleController::Spawn(BikePrefab(index), at, facing, true, false, true);
+    if (!bike) {
+        Debug::LogError("Zun_GamePlayHandler: no bike " + std::to_string(index) + " to spawn");
+        co_return;
+    }
+    player = bike->gameObject();
+    player->transform()->SetPositionAndRotation(at, Quaternion(1, 0, 0, 0));
+    Zun_PlayerHandler* handler = playerHandler();
+    if (handler) HandCameraToBike(*handler);
+    if (bike->rigid()) bike->rigid()->SetVelocity({0, 0, minimumSpeed / 1.75f});
+    All_Camera_Offsets();
+
+    co_await WaitForSeconds(0.5f);
+    if (startCutScene) startCutScene->transform()->SetPosition(at);
+    if (handler) handler->ActiveDeacMeshes(false);
+
+    co_await WaitForSeconds(1.07f);
+    if (startCutScene) startCutScene->SetActive(true);
+    if (dayOrNight == DayOrNight::Night || dayOrNight == DayOrNight::Rainy)
+        bike->lowBeamHeadLightsOn = true;
+}
+
+void Zun_GamePlayHandler::HandCameraToBike([[maybe_unused]] Zun_PlayerHandler& bike) {
+#ifdef VELORA_RUN_HAS_CAMERA
+    if (!camswitcher) return;
+    const auto view = static_cast<std::size_t>(camswitcher->curentCamCount);
+    if (view < bike.cameraOffSet.size() && view < camswitcher->offset.size())
+        camswitcher->offset[view] = bike.cameraOffSet[view];
+    if (view < bike.rotationX.size() && view < camswitcher->rotationY.size())
+        camswitcher->rotationY[view] = bike.rotationX[view];
+    camswitcher->gameObject()->SetActive(true);
+    camswitcher->cameraTarget = bike.transform();
+#endif
+}
+
+void Zun_GamePlayHandler::All_Camera_Offsets() {
+#ifdef VELORA_RUN_HAS_CAMERA
+    Zun_PlayerHandler* bike = playerHandler();
+    if (!camswitcher || !bike) return;
+    // The bike frames every view the switcher has; shorter lists are a content error.
+    for (std::size_t k = 0; k < bike->cameraOffSet.size(); ++k) {
+        if (k >= camswitcher->offset.size() || k >= bike->currentcameraFar.size() ||
+            k >= bike->rotationX.size())
+            break;
+        camswitcher->currentFar[k] = bike->currentcameraFar[k];
+        camswitcher->offset[k] = bike->cameraOffSet[k];
+        camswitcher->nearClippingPlane = bike->nearClipping;
+        camswitcher->rotationY[k] = bike->rotationX[k];
+    }
+    camswitcher->InnerCameraCheck();
+#endif
+}
+
+int Zun_GamePlayHandler::CurrentCamView() const {
+#ifdef VELORA_RUN_HAS_CAMERA
+    if (camswitcher) return camswitcher->curentCamCount;
+#endif
+    return PlayerPrefs::GetInt("CurrentCam", 0);
+}
+
+Routine Zun_GamePlayHandler::WaitForGameStart() {
+    co_await WaitForSeconds(0.5f);
+    if (player)
+        if (auto* bike = player->GetComponent<VehicleController>()) bike->SetCanControl(false);
+    co_await WaitForSeconds(0.3f);
+    co_await WaitForSeconds(2.5f);
+    co_await WaitForSeconds(2.5f);
+    if (SoundsManager::Instance) SoundsManager::Instance->PlayMissionStartVoiceOver();
+    gameStarted = true;
+    SyncTraffic();
+}
+
+void Zun_GamePlayHandler::SyncTraffic() const {
+    for (Zun_TrafficPooling* pool : FindObjectsOfType<Zun_TrafficPooling>(true)) {
+        pool->gameStarted = gameStarted;
+        pool->mode = mode;
+        pool->dayOrNight = dayOrNight;
+    }
+}
+
+void Zun_GamePlayHandler::ActiveControl() {
+    Invoke("ActiveMeshes", 1.3f, [this] { ActiveMeshes(); });
+}
+
+void Zun_GamePlayHandler::ActiveMeshes() {
+    if (player)
+        if (auto* bike = player->GetComponent<VehicleController>()) bike->SetCanControl(true);
+    if (Zun_PlayerHandler* handler = playerHandler()) handler->ActiveDeacMeshes(true);
+    if (startCutScene) startCutScene->SetActive(false);
+    if (mainControls) mainControls->SetActive(true);
+}
+
+void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerSpawned(Zun_PlayerHandler* bike) {
+    gameStarted = false;
+    SyncTraffic();
+    if (bike && bike->carController) bike->carController->SetCanControl(false);
+}
+
+void Zun_GamePlayHandler::Zun_PlayerHandler_OnNearMiss(Zun_PlayerHandler*, int, Side) {}
+
+void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerDied(Zun_PlayerHandler*) {
+    StartCoroutine(OnGameOver(1));
+}
+
+Routine Zun_GamePlayHandler::OnGameOver(float delayTime) {
+    if (gameplayCanvas) gameplayCanvas->SetActive(false);
+    co_await WaitForSecondsRealtime(delayTime);
+    if (Zun_PlayerHandler* bike = playerHandler())
+        PlayerPrefs::SetInt(kBestScoreKeys[static_cast<int>(mode) & 3],
+                            static_cast<int>(std::trunc(bike->score)));
+    ++totalPlayedCount;
+    PlayerPrefs::SetInt("TotalPlayedCount", totalPlayedCount);
+}
+
+void Zun_GamePlayHandler::Paused() {
+    PlaySound(SoundClip::GameplayGeneric);
+    const bool wasPaused = paused;
+    paused = !paused;
+    if (wasPaused)
+        OnResumed.Invoke();
+    else
+        OnPaused.Invoke();
+    for (VehicleUIController* control : _UIController) {
+        if (!control) continue;
+        control->input = 0;
+        control->pressing = false;
+    }
+    PlayerPrefs::SetInt("CurrentCam", CurrentCamView());
+}
+
+void Zun_GamePlayHandler::Update() {
+    const float volume = AudioListener::volume();
+    if (volume < 1 && !paused && Time::time - loadedAt_ > 0.5)
+        AudioListener::SetVolume(Mathf::MoveTowards(volume, 1, Time::deltaTime));
+}
+
+void Zun_GamePlayHandler::RestartGame() {
+    PlaySound(SoundClip::GameplayGeneric);
+    ReloadActiveScene();
+    Lumo_AdsManager::hideAdaptiveBanner();
+}
+
+void Zun_GamePlayHandler::NextLevel() {
+    PlaySound(SoundClip::GameplayGeneric);
+    PlayerPrefHandler::levelSelected(PlayerPrefHandler::levelSelected() + 1);
+    ReloadActiveScene();
+    AnalyticsEvents::Send(AnalyticsEvents::NextLevelClicked(PlayerPrefHandler::levelSelected()));
+    Lumo_AdsManager::hideAdaptiveBanner();
+}
+
+void Zun_GamePlayHandler::MainMenu() {
+    PlaySound(SoundClip::GameplayGeneric);
+    LoadMenuScene();
+    Lumo_AdsManager::hideAdaptiveBanner();
+}
+
+void Zun_GamePlayHandler::Garage() {
+    PlaySound(SoundClip::GameplayGeneric);
+#ifdef VELORA_RUN_HAS_MAIN_MENU
+    MainMenuManager::FromGarage = true;
+#else
+    Debug::Log("Garage: no main menu in this build; the menu opens as usual");
+#endif
+    LoadMenuScene();
+    Lumo_AdsManager::hideAdaptiveBanner();
+}
+
+void Zun_GamePlayHandler::ShowBanner() {
+    Lumo_AdsManager::ShowBanner(0, "");
+}
+void Zun_GamePlayHandler::HideBanner() {
+    Lumo_AdsManager::HideBanner();
+}
+
+Zun_PlayerHandler* Zun_GamePlayHandler::playerHandler() const {
+    return player ? player->GetComponentInChildren<Zun_PlayerHandler>(true) : nullptr;
+}
+
+void Zun_GamePlayHandler::Describe(Reflector& r) {
+    r.Computed("Instance", [] { return instance_; });
+    r.Field("dayOrNight", dayOrNight);
+    r.Field("mode", mode);
+    r.Field("selectedModeIndex", selectedModeIndex);
+    r.Field("gameplayCanvas", gameplayCanvas);
+    r.Field("spawnLocation", spawnLocation);
+    r.Field("player", player);
+    r.Field("selectedCarIndex", selectedCarIndex);
+    r.Field("minimumSpeed", minimumSpeed);
+    r.Field("gameStarted", gameStarted);
+    r.Field("paused", paused);
+    r.Field("totalPlayedCount", totalPlayedCount);
+    r.Field("gameplaySoundtrack", gameplaySoundtrack);
+#ifdef VELORA_RUN_HAS_CAMERA
+    r.Field("camswitcher", camswitcher);
+#endif
+    r.Field("_UIController", _UIController);
+    r.Field("startCutScene", startCutScene);
+    r.Field("endCutScene", endCutScene);
+    r.Field("mainControls", mainControls);
+    r.Method("SpawnCar", &Zun_GamePlayHandler::SpawnCar);
+    r.Method("WaitForGameStart", &Zun_GamePlayHandler::WaitForGameStart);
+    r.Method("ChangeSelectedModeIndex", &Zun_GamePlayHandler::ChangeSelectedModeIndex);
+    r.Method("ActiveControl", &Zun_GamePlayHandler::ActiveControl);
+    r.Method("ActiveMeshes", &Zun_GamePlayHandler::ActiveMeshes);
+    r.Method("Paused", &Zun_GamePlayHandler::Paused);
+    r.Method("RestartGame", &Zun_GamePlayHandler::RestartGame);
+    r.Method("NextLevel", &Zun_GamePlayHandler::NextLevel);
+    r.Method("MainMenu", &Zun_GamePlayHandler::MainMenu);
+    r.Method("Garage", &Zun_GamePlayHandler::Garage);
+    r.Method("ShowBanner", &Zun_GamePlayHandler::ShowBanner);
+    r.Method("HideBanner", &Zun_GamePlayHandler::HideBanner);
+    r.Method("All_Camera_Offsets", &Zun_GamePlayHandler::All_Camera_Offsets);
+    r.Method("OnGameOver", &Zun_GamePlayHandler::OnGameOver);
+}
+
+}  // namespace velora

@@ -1,0 +1,114 @@
+// The mission inside the real gameplay scene: the staged start lets a challenge set the
+// traffic direction before the run controller reads it, and the end of a ride waits on its
+// panel for the player to leave.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestPaths.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/missions/MissionManager.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/scenes/Scenes.hpp"
+
+namespace velora::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class GameplaySceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Assets::SetRoot(AssetsDir());
+        GameContent::Load();
+        PlayerPrefs::Bind(nullptr);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefHandler::ResetMemory();
+        Runtime::Reset();
+        EventSystem::Reset();
+        RegisterScenes({});
+    }
+    void TearDown() override {
+        Runtime::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefHandler::ResetMemory();
+    }
+    static void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
+    }
+    // The first challenge of the career that rides in that direction.
+    static int FirstChallenge(bool twoWay) {
+        const auto& career = GameContent::Get().missions;
+        for (std::size_t i = 0; i < career.size(); ++i)
+            if (career[i].twoWay == twoWay) return static_cast<int>(i);
+        return -1;
+    }
+    static void Ride(PlayerPrefHandler::Mode mode, int level) {
+        PlayerPrefHandler::mode = mode;
+        PlayerPrefHandler::levelSelected(level);
+        SceneManager::LoadScene(3);
+        Run(1);
+    }
+};
+
+struct DirectionCase {
+    const char* name;
+    PlayerPrefHandler::Mode mode;
+    bool twoWay;
+    Mode expected;
+};
+
+class DirectionTest : public GameplaySceneTest,
+                      public ::testing::WithParamInterface<DirectionCase> {};
+
+TEST_P(DirectionTest, TheChallengeSetsTheTrafficBeforeTheRunControllerStarts) {
+    const int level = FirstChallenge(GetParam().twoWay);
+    ASSERT_GE(level, 0);
+    Ride(GetParam().mode, level);
+    Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->mode, GetParam().expected);
+    const MissionManager* missions = MissionManager::instance;
+    ASSERT_NE(missions->zun_PlayerHandler, nullptr) << "the bike came in time for its targets";
+    EXPECT_FLOAT_EQ(missions->zun_PlayerHandler->timeLeft, missions->currentMission.missionTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rides, DirectionTest,
+    ::testing::Values(
+        DirectionCase{"OneWayChallenge", PlayerPrefHandler::Mode::Level, false, Mode::OneWay},
+        DirectionCase{"TwoWayChallenge", PlayerPrefHandler::Mode::Level, true, Mode::TwoWay},
+        DirectionCase{"Endless", PlayerPrefHandler::Mode::Endless, true, Mode::OneWay}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameplaySceneTest, AnEndedRideWaitsOnItsPanelUntilThePlayerGoesToTheMenu) {
+    Ride(PlayerPrefHandler::Mode::Level, 0);
+    GameObject* panel = FindByPath("RideOverCanvas/RideOver");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeInHierarchy());
+    MissionManager::instance->failedReason = MissionManager::kTimeOver;
+    MissionManager::instance->MissionOver(false);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(FindByPath("RideOverCanvas/RideOver/Headline")->GetComponent<Text>()->text,
+              "TIME OVER");
+    Run(5);
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 3) << "the ride waits for the player";
+
+    std::string error;
+    ASSERT_TRUE(EventSystem::Click(FindByPath("RideOverCanvas/RideOver/MenuButton"), &error))
+        << error;
+    Run(3);
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+}
+
+}  // namespace
+}  // namespace velora::test
