@@ -31,7 +31,7 @@ class WindowedTest : public AcceptanceTest {
 constexpr Region kCentre{0.3, 0.3, 0.7, 0.7};
 constexpr Region kCorner{0.0, 0.0, 0.08, 0.08};
 
-TEST_F(WindowedTest, ConsentAndMenuAreDrawnInTheWindow) {
+TEST_F(WindowedTest, ConsentMenuAndRideAreDrawnInTheWindow) {
     auto game = LaunchWindow();
     Advance(*game, 0.3);
     const Picture consent = Shot(*game, "consent.png");
@@ -48,6 +48,21 @@ TEST_F(WindowedTest, ConsentAndMenuAreDrawnInTheWindow) {
     EXPECT_GT(menu.DistinctColours({0, 0, 1, 1}), 8);
     // Another screen: the dialog is gone.
     EXPECT_GT(menu.Difference(kCentre, consent, kCentre), 10);
+
+    Click(*game, "MenuCanvas/Backdrop/PlayButton");
+    ASSERT_GT(AdvanceToScene(*game, 3, 15), 0);
+    for (int i = 0; i < 5; ++i)
+        Advance(*game, 2);  // past the start signal, riding; the
+                            // window runs on the wall clock
+    const Picture ride = Shot(*game, "ride.png");
+    EXPECT_GT(ride.DistinctColours({0, 0, 1, 1}), 32);
+    // The sky above, the road below, and the riding controls over the road stand apart.
+    constexpr Region kSky{0.0, 0.2, 0.2, 0.28};
+    constexpr Region kRoad{0.45, 0.85, 0.55, 0.95};
+    constexpr Region kGasButton{0.86, 0.75, 0.96, 0.93};
+    EXPECT_GT(ride.Difference(kSky, kRoad), 30);
+    EXPECT_GT(ride.Difference(kGasButton, kRoad), 10);
+    EXPECT_GT(ride.Difference(kCentre, menu, kCentre), 10);
     Ok(*game, {{"cmd", "quit"}});
     EXPECT_EQ(game->Wait(), 0);
 }
