@@ -21,11 +21,13 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/graphics/Screen.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/services/SimulatedAdNetwork.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
 
@@ -161,11 +163,14 @@ int Launch(const LaunchOptions& o) {
     AudioSystem::Start(!o.headless && !o.mute);  // a sound device only for a player to hear
     if (!o.remoteConfigUrl.empty()) servicesSettings.remoteConfig.url = o.remoteConfigUrl;
     Services services(adsSettings, servicesSettings, dataDir);
-    RegisterScenes({.devSceneHandler = o.devSceneHandler});
+    if (o.environment)
+        PlayerPrefHandler::enviroments = static_cast<PlayerPrefHandler::env>(*o.environment - 1);
+    RegisterScenes({.devSceneHandler = o.devSceneHandler, .night = o.night});
 
     HeadlessHost headless;
     std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o);
     Application app(window ? *window : static_cast<Host&>(headless));
+    Screen::pointerMoved().Add([](float x) { VehicleInput::SetTilt(x); });  // mouse as tilt
 
     if (o.autoplay) {
         ConstructionScope scope;

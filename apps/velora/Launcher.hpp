@@ -26,6 +26,8 @@ struct LaunchOptions {
     bool devSceneHandler = false;
     std::string remoteConfigUrl;
     bool verbose = false;
+    std::optional<int> environment;  // 1..4
+    bool night = false;
 };
 
 // Starts the game; returns the process exit code (2 for broken content).

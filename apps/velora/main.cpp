@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
                  "Add the development scene tool (keys Q, E, A, D, W load and unload scenes)");
     cli.add_option("--remote-config-url", o.remoteConfigUrl,
                    "Address of the remote ad configuration (http or https)");
+    cli.add_option("--environment", o.environment, "Environment of the ride, 1 to 4")
+        ->check(CLI::Range(1, 4));
+    cli.add_flag("--night", o.night, "Ride after dark");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log line on standard error, not only warnings");
     CLI11_PARSE(cli, argc, argv);

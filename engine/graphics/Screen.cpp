@@ -11,6 +11,7 @@ struct ScreenState {
     bool fullScreen = false;
     bool focused = true;
     Event<bool> focusChanged;
+    Event<float> pointerMoved;
 };
 ScreenState& S() {
     static ScreenState s;
@@ -50,6 +51,14 @@ Event<bool>& Screen::focusChanged() {
     return S().focusChanged;
 }
 
+void Screen::SetPointerX(float x) {
+    S().pointerMoved.Invoke(Mathf::Clamp(x, -1, 1));
+}
+
+Event<float>& Screen::pointerMoved() {
+    return S().pointerMoved;
+}
+
 float Screen::CanvasScale(Vector2 reference) {
     return std::min(static_cast<float>(width()) / reference.x,
                     static_cast<float>(height()) / reference.y);
@@ -74,6 +83,7 @@ void Screen::Reset() {
     S().fullScreen = false;
     S().focused = true;
     S().focusChanged.Clear();
+    S().pointerMoved.Clear();
 }
 
 }  // namespace velora

@@ -20,6 +20,10 @@ class Screen {
     static void SetFocus(bool focused);
     // Raised with false when the window loses focus (the game pauses) and true when it returns.
     static Event<bool>& focusChanged();
+    // Host side: the mouse moved; raised with its x across the window, -1 (left) to 1 (right),
+    // which the desktop game uses as the tilt of a phone.
+    static void SetPointerX(float x);
+    static Event<float>& pointerMoved();
 
     // Pixels per canvas unit, and where the canvas' bottom-left corner lands (pixels, y up).
     static float CanvasScale(Vector2 reference = {1920, 1080});

@@ -213,6 +213,11 @@ bool SdlHost::PumpEvents() {
                     SetFullscreen(!Screen::fullScreen());
                 s.Hold(SDL_GetKeyName(e.key.keysym.sym), kKeyboard, e.type == SDL_KEYDOWN);
                 break;
+            case SDL_MOUSEMOTION:
+                Screen::SetPointerX(2.0f * static_cast<float>(e.motion.x) /
+                                        static_cast<float>(std::max(Screen::width(), 1)) -
+                                    1);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;

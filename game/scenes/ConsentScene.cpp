@@ -3,8 +3,8 @@
 #include "engine/ui/Text.hpp"
 #include "game/ads/AdsRemoteConfigManager.hpp"
 #include "game/ads/MyAdsManagerPrefab.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/menu/SoundsManagerPrefab.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/services/FirebaseAnalytics.hpp"
@@ -18,7 +18,8 @@ using namespace UiKit;
 
 GameObject* ConsentDialog(GameObject* canvas, ConsentScript* consent) {
     const ConsentSettings& s = GameContent::Get().startup.consent;
-    GameObject* dialog = Panel(canvas, "Dialog", {0.5f, 0.5f}, {0, 0}, {1300, 760}, Palette::kPanel);
+    GameObject* dialog =
+        Panel(canvas, "Dialog", {0.5f, 0.5f}, {0, 0}, {1300, 760}, Palette::kPanel);
     Label(dialog, "Title", s.title, {0.5f, 1}, {0, -90}, {1200, 110}, 72, Palette::kAccent);
     Text* body = Label(dialog, "Message", s.message, {0.5f, 0.5f}, {0, 90}, {1120, 260}, 40);
     body->alignment = TextAnchor::UpperCenter;

@@ -19,6 +19,7 @@
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/RoadPrefabs.hpp"
 #include "game/run/RunLayers.hpp"
+#include "game/run/PauseOnFocusLoss.hpp"
 #include "game/run/RunRecipe.hpp"
 #include "game/run/TrafficPrefabs.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
@@ -43,9 +44,17 @@ namespace {
 constexpr float kRunControllerDelay = 0.15f;
 constexpr float kRoadBehindStart = 60;  // road laid out behind the spawn point
 
-const Environment& ChosenEnvironment(const GameContent& content) {
+// The environments as this ride shows them: by day as authored, or all after dark.
+std::vector<Environment> Looks(const GameContent& content, bool night) {
+    std::vector<Environment> looks = content.environments;
+    if (night)
+        for (Environment& e : looks) e = AtNight(e);
+    return looks;
+}
+
+const Environment& ChosenEnvironment(const std::vector<Environment>& looks) {
     const auto e = static_cast<std::size_t>(PlayerPrefHandler::enviroments);
-    return content.environments[std::min(e, content.environments.size() - 1)];
+    return looks[std::min(e, looks.size() - 1)];
 }
 
 Camera* MainCamera(Zun_GamePlayHandler* run) {
@@ -197,17 +206,19 @@ void StagedStart(GameObject* runController) {
 }
 }  // namespace
 
-void BuildGameplayScene() {
+void BuildGameplayScene(const SceneOptions& options) {
     const GameContent& content = GameContent::Get();
-    const Environment& look = ChosenEnvironment(content);
+    const std::vector<Environment> looks = Looks(content, options.night);
+    const Environment& look = ChosenEnvironment(looks);
     RunLayers::Setup(Zun_TarmoProperties::Shared(), content.road);
 
     // The ride's controllers: run controller, gameplay handler, boosters, start cut-scene.
     const RunObjects ride = BuildRunObjects(nullptr);
+    ride.run->dayOrNight = look.dayOrNight;
 
     // The world.
     Camera* camera = MainCamera(ride.run);
-    std::vector<GameObject*> environments = EnvironmentRoots(content.environments);
+    std::vector<GameObject*> environments = EnvironmentRoots(looks);
     GameObject* snow = Snowfall(camera);
     Road(camera, content, look);
     std::vector<GameObject*> lanes =
@@ -230,6 +241,7 @@ void BuildGameplayScene() {
     Missions(content, ride.run, gate, traffic, hud, endCutScene);
     RideHudOn(ride.run, hud, over);
 
+    ride.run->gameObject()->AddComponent<PauseOnFocusLoss>()->run = ride.run;
     StagedStart(ride.run->gameObject());
 }
 

@@ -8,7 +8,7 @@ void RegisterScenes(const SceneOptions& options) {
     SceneManager::Register(0, "Consent", [options](Scene&) { BuildConsentScene(options); });
     SceneManager::Register(1, "Splash", [](Scene&) { BuildSplashScene(); });
     SceneManager::Register(2, "Menu", [](Scene&) { BuildMenuScene(); });
-    SceneManager::Register(3, "Gameplay", [](Scene&) { BuildGameplayScene(); });
+    SceneManager::Register(3, "Gameplay", [options](Scene&) { BuildGameplayScene(options); });
 }
 
 }  // namespace velora

@@ -8,6 +8,7 @@ class SceneLoader;
 
 struct SceneOptions {
     bool devSceneHandler = false;  // the additive scene tool; its keys clash with riding keys
+    bool night = false;            // rides after dark in every environment
 };
 
 void RegisterScenes(const SceneOptions& options);
@@ -15,7 +16,7 @@ void RegisterScenes(const SceneOptions& options);
 void BuildConsentScene(const SceneOptions& options);
 void BuildSplashScene();
 void BuildMenuScene();
-void BuildGameplayScene();
+void BuildGameplayScene(const SceneOptions& options);
 
 // The loading screen (hidden until a load starts) and its loader, on `canvas`.
 SceneLoader* BuildLoadingScreen(GameObject* canvas);

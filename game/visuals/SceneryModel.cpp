@@ -181,6 +181,21 @@ Light* BuildEnvironmentLighting(GameObject* parent, const Environment& e) {
     return sun;
 }
 
+Environment AtNight(Environment e) {
+    if (e.dayOrNight == DayOrNight::Night) return e;
+    const auto dusk = [](Color c, float f) { return Color{c.r * f, c.g * f, c.b * f, c.a}; };
+    e.dayOrNight = DayOrNight::Night;
+    e.lightIntensity *= 0.25f;
+    e.sunColor = {0.55f, 0.62f, 0.85f, 1};  // moonlight
+    e.ambientColor = dusk(e.ambientColor, 0.3f);
+    e.skyColor = {0.03f, 0.04f, 0.09f, 1};
+    e.fogColor = {0.05f, 0.06f, 0.11f, 1};
+    e.groundColor = dusk(e.groundColor, 0.45f);
+    e.shoulderColor = dusk(e.shoulderColor, 0.6f);
+    if (e.streetLightSpacing <= 0) e.streetLightSpacing = 60;
+    return e;
+}
+
 ParticleSystem* BuildSnowfall(GameObject* parent) {
     GameObject* o = Empty("Snow", parent, {0, 14, 20}, {90, 0, 0});  // high up, falling
     auto* p = o->AddComponent<ParticleSystem>();

@@ -18,6 +18,8 @@ GameObject* BuildSceneryModel(GameObject* parent, const Environment& look, float
                               float roadHalfWidth, std::uint32_t seed);
 // The environment's sky, fog, ambient light and sun; returns the sun.
 Light* BuildEnvironmentLighting(GameObject* parent, const Environment& look);
+// The same environment after dark: moonlight, a dark sky and fog, street lights on.
+Environment AtNight(Environment day);
 // Snowfall drifting down around its object (follow the camera with it).
 ParticleSystem* BuildSnowfall(GameObject* parent);
 

@@ -19,7 +19,7 @@ class RideTest : public AcceptanceTest {
                                       dataDir().string(), "--assets",   Assets().string()};
         args.insert(args.end(), ride.begin(), ride.end());
         auto game = Start(args);
-        EXPECT_EQ(game->Wait(), 0) << StandardError();
+        EXPECT_EQ(game->Wait(VeloraProcess::kRideTimeout), 0) << StandardError();
         return game->output();
     }
     json AutoplayJson(const std::vector<std::string>& ride) {

@@ -146,10 +146,10 @@ bool VeloraProcess::ReadSome(Clock::time_point deadline) {
     return n > 0;
 }
 
-int VeloraProcess::Wait() {
+int VeloraProcess::Wait(std::chrono::seconds limit) {
     if (exitCode_) return *exitCode_;
     CloseInput();
-    const auto deadline = Clock::now() + kTimeout;
+    const auto deadline = Clock::now() + limit;
     while (ReadSome(deadline)) {
     }
     Reap(deadline);

@@ -16,6 +16,8 @@ namespace velora::acceptance {
 class VeloraProcess {
   public:
     static constexpr std::chrono::seconds kTimeout{10};
+    // A whole autoplay ride simulated at once: minutes of game under the sanitizers.
+    static constexpr std::chrono::seconds kRideTimeout{180};
 
     // `velora` in $VELORA_BIN, else beside the test program.
     static std::filesystem::path Binary();
@@ -31,7 +33,7 @@ class VeloraProcess {
 
     // Closes standard input, reads the rest of standard output and returns the exit code
     // (128 + signal when killed); throws if the game does not end in time.
-    int Wait();
+    int Wait(std::chrono::seconds limit = kTimeout);
     // Ends the game at once, as a crash or a killed app would.
     void Kill();
 

@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/graphics/Screen.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
@@ -108,6 +110,23 @@ TEST_F(GameplaySceneTest, AnEndedRideWaitsOnItsPanelUntilThePlayerGoesToTheMenu)
         << error;
     Run(3);
     EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+}
+
+TEST_F(GameplaySceneTest, LosingWindowFocusPausesARideUnderWayAndComingBackLeavesItPaused) {
+    Ride(PlayerPrefHandler::Mode::Endless, 0);
+    Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+    Screen::SetFocus(false);  // during the intro: nothing to pause yet
+    Screen::SetFocus(true);
+    EXPECT_FALSE(run->paused);
+
+    Run(6);
+    ASSERT_TRUE(run->gameStarted);
+    Screen::SetFocus(false);
+    EXPECT_TRUE(run->paused);
+    Screen::SetFocus(true);
+    Run(1);
+    EXPECT_TRUE(run->paused) << "the player resumes, not the window";
+    EXPECT_EQ(Time::timeScale, 0);
 }
 
 }  // namespace
