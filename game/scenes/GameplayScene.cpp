@@ -19,7 +19,7 @@
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/RoadPrefabs.hpp"
 #include "game/run/RunLayers.hpp"
-#include "game/run/PauseOnFocusLoss.hpp"
+#include "game/run/DesktopPause.hpp"
 #include "game/run/RunRecipe.hpp"
 #include "game/run/TrafficPrefabs.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
@@ -241,7 +241,7 @@ void BuildGameplayScene(const SceneOptions& options) {
     Missions(content, ride.run, gate, traffic, hud, endCutScene);
     RideHudOn(ride.run, hud, over);
 
-    ride.run->gameObject()->AddComponent<PauseOnFocusLoss>()->run = ride.run;
+    ride.run->gameObject()->AddComponent<DesktopPause>()->run = ride.run;
     StagedStart(ride.run->gameObject());
 }
 

@@ -8,6 +8,7 @@
 #include "TestPaths.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
@@ -127,6 +128,26 @@ TEST_F(GameplaySceneTest, LosingWindowFocusPausesARideUnderWayAndComingBackLeave
     Run(1);
     EXPECT_TRUE(run->paused) << "the player resumes, not the window";
     EXPECT_EQ(Time::timeScale, 0);
+}
+
+TEST_F(GameplaySceneTest, EscapePausesAndResumesARideButNotAnEndedOne) {
+    Ride(PlayerPrefHandler::Mode::Endless, 0);
+    Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+    Run(6);
+    const auto pressEscape = [] {
+        Input::SetKey("Escape", true);
+        Run(kFrame);
+        Input::SetKey("Escape", false);
+        Run(kFrame);
+    };
+    pressEscape();
+    EXPECT_TRUE(run->paused);
+    pressEscape();
+    EXPECT_FALSE(run->paused);
+
+    MissionManager::instance->MissionOver(false);
+    pressEscape();
+    EXPECT_FALSE(run->paused) << "the results wait; nothing to pause";
 }
 
 }  // namespace

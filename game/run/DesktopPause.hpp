@@ -1,5 +1,6 @@
 #pragma once
-// A desktop window that loses focus pauses the ride, as a phone sent to the background does.
+// Pausing a ride on a desktop: Esc works as the pause button, and a window that loses focus
+// pauses the ride, as a phone sent to the background does.
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 
@@ -7,9 +8,9 @@ namespace velora {
 
 class Zun_GamePlayHandler;
 
-class PauseOnFocusLoss final : public Component {
+class DesktopPause final : public Component {
   public:
-    VELORA_COMPONENT(PauseOnFocusLoss)
+    VELORA_COMPONENT(DesktopPause)
 
     Zun_GamePlayHandler* run = nullptr;
 
@@ -19,7 +20,9 @@ class PauseOnFocusLoss final : public Component {
 
   private:
     void FocusChanged(bool focused);
-    EventHandle subscription_;
+    void BackPressed();
+    EventHandle focus_;
+    EventHandle back_;
 };
 
 }  // namespace velora
