@@ -9,8 +9,12 @@
 
 namespace velora {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
@@ -36,7 +40,7 @@ int Component::StartCoroutine(Routine routine) {
         return 0;
     }
     auto& st = State();
-    auto entry = std::make_unique<RoutineEntry>();
+    auto entry = TakeEntry(st.spareRoutines);
     entry->owner = this;
     entry->handle = h;
     entry->id = ++st.nextRoutineId;
@@ -65,7 +69,9 @@ void Component::StopCoroutine(int id) {
     }
 }
 
-void Component::StopAllCoroutines() { RuntimeAccess::StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    RuntimeAccess::StopRoutinesOf(this);
+}
 
 void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
     InvokeRepeating(std::move(name), seconds, -1, std::move(fn));
@@ -73,7 +79,7 @@ void Component::Invoke(std::string name, float seconds, std::function<void()> fn
 
 void Component::InvokeRepeating(std::string name, float first, float interval,
                                 std::function<void()> fn) {
-    auto e = std::make_unique<InvokeEntry>();
+    auto e = TakeEntry(State().spareInvokes);
     e->owner = this;
     e->name = std::move(name);
     e->due = Time::time + first;
@@ -87,7 +93,9 @@ void Component::CancelInvoke(std::string_view name) {
         if (e->owner == this && e->name == name) e->dead = true;
 }
 
-void Component::CancelInvoke() { RuntimeAccess::CancelInvokesOf(this); }
+void Component::CancelInvoke() {
+    RuntimeAccess::CancelInvokesOf(this);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
     return std::any_of(State().invokes.begin(), State().invokes.end(), [&](const auto& e) {

@@ -22,7 +22,7 @@ struct Prefab {
 };
 
 class GameObject {
-public:
+  public:
     // Creates an object in the parent's scene, or in the scene being built / the active one.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject();
@@ -69,6 +69,15 @@ public:
         });
         return found;
     }
+    // Calls `fn(T&)` for each T here and below, collecting nothing (for per-frame paths).
+    template <class T, class F>
+    void ForEachComponentInChildren(bool includeInactive, F&& fn) const {
+        VisitHierarchy(includeInactive, [&](const GameObject& o) {
+            for (const auto& c : o.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) fn(*t);
+            return true;
+        });
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -91,7 +100,7 @@ public:
     // "Root/Child/Child" from the scene root.
     std::string Path() const;
 
-private:
+  private:
     friend class Runtime;
     friend struct RuntimeAccess;
     friend class SceneManager;

@@ -1,7 +1,9 @@
 #include "engine/core/Routine.hpp"
 
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Time.hpp"
 
@@ -13,15 +15,57 @@ constexpr double kEpsilon = 1e-7;
 
 bool Ready(const Routine::promise_type& p) {
     switch (p.wait) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::GameTime: return Time::time + kEpsilon >= p.until;
-        case Routine::Wait::RealTime: return Time::realtimeSinceStartup + kEpsilon >= p.until;
-        case Routine::Wait::Frame: return Time::frameCount > p.frame;
-        case Routine::Wait::Until: return p.predicate();
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::GameTime:
+            return Time::time + kEpsilon >= p.until;
+        case Routine::Wait::RealTime:
+            return Time::realtimeSinceStartup + kEpsilon >= p.until;
+        case Routine::Wait::Frame:
+            return Time::frameCount > p.frame;
+        case Routine::Wait::Until:
+            return p.predicate();
     }
     return true;
 }
 }  // namespace
+
+namespace {
+// Routine frames by size class of 64 bytes; blocks go back to their class when a routine ends.
+// Routines run on the main thread only.
+constexpr std::size_t kFrameClass = 64;
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kPooledClasses = 0;  // every frame its own block, so misuse is caught
+#else
+constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB are pooled
+#endif
+
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+    static std::array<std::vector<void*>, kPooledClasses + 1> pools;
+    return pools[sizeClass];
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
+    if (sizeClass >= kPooledClasses) return ::operator new(size);
+    std::vector<void*>& free = FreeFrames(sizeClass);
+    if (free.empty()) return ::operator new(sizeClass* kFrameClass);
+    void* frame = free.back();
+    free.pop_back();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
+    if (sizeClass >= kPooledClasses) return ::operator delete(frame);
+    std::vector<void*>& free = FreeFrames(sizeClass);
+    try {
+        free.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);  // no room to keep it: give it back
+    }
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     std::fputs("velora: exception escaped a routine\n", stderr);

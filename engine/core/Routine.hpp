@@ -14,7 +14,7 @@
 namespace velora {
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -32,6 +32,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
+        // Frames come from a pool of reused blocks: routines start at every pickup of a ride.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         ~promise_type() {
             if (child) child.destroy();
         }
@@ -58,7 +61,7 @@ public:
     // Advances one suspended routine if its wait is over; true once it has finished.
     static bool Step(Handle h);
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -43,8 +43,12 @@ RuntimeState& State() {
     return state;
 }
 
-void RuntimeAccess::MarkStarted(Component* c) { c->started_ = true; }
-void RuntimeAccess::MarkDestroyed(Component* c) { c->destroyed_ = true; }
+void RuntimeAccess::MarkStarted(Component* c) {
+    c->started_ = true;
+}
+void RuntimeAccess::MarkDestroyed(Component* c) {
+    c->destroyed_ = true;
+}
 
 void RuntimeAccess::Awaken(Component* c) {
     if (c->awoken_ || c->destroyed_) return;
@@ -149,8 +153,9 @@ void RuntimeAccess::FlushDestroyed() {
         for (Component* c : comps) DestroyComponentNow(c);
     }
     std::erase_if(st.components, [](Component* c) { return !c || c->destroyed_; });
-    std::erase_if(st.routines, [](const auto& e) { return e->dead; });
-    std::erase_if(st.invokes, [](const auto& e) { return e->dead || e->owner->destroyed_; });
+    RetireEntries(st.routines, st.spareRoutines, [](const auto& e) { return e->dead; });
+    RetireEntries(st.invokes, st.spareInvokes,
+                  [](const auto& e) { return e->dead || e->owner->destroyed_; });
     std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.object->destroyed_; });
     std::erase_if(st.objects, [](GameObject* o) { return o->destroyed_; });
     for (auto& o : st.owned)
@@ -159,14 +164,18 @@ void RuntimeAccess::FlushDestroyed() {
     std::erase_if(st.owned, [](const auto& o) { return o->destroyed_; });
 }
 
-Scene* RuntimeAccess::DontDestroyScene() { return State().scenes.front().get(); }
+Scene* RuntimeAccess::DontDestroyScene() {
+    return State().scenes.front().get();
+}
 
 void RuntimeAccess::SetSceneRecursive(GameObject* o, Scene* s) {
     o->scene_ = s;
     for (Transform* child : o->transform_->children()) SetSceneRecursive(child->gameObject(), s);
 }
 
-void Runtime::BeginConstruction() { ++State().constructionDepth; }
+void Runtime::BeginConstruction() {
+    ++State().constructionDepth;
+}
 
 void Runtime::EndConstruction() {
     auto& st = State();
@@ -177,7 +186,9 @@ void Runtime::EndConstruction() {
         if (!c->destroyed_ && c->gameObject_->activeInHierarchy()) RuntimeAccess::Awaken(c);
 }
 
-bool Runtime::constructing() { return State().constructionDepth > 0; }
+bool Runtime::constructing() {
+    return State().constructionDepth > 0;
+}
 
 namespace {
 // Walks a copy, so a system may add or remove systems from inside its hook; the copy's storage
@@ -197,8 +208,12 @@ void ForEachSystem(Fn fn) {
 }
 }  // namespace
 
-void Runtime::AddSystem(System* system) { State().systems.push_back(system); }
-void Runtime::RemoveSystem(System* system) { std::erase(State().systems, system); }
+void Runtime::AddSystem(System* system) {
+    State().systems.push_back(system);
+}
+void Runtime::RemoveSystem(System* system) {
+    std::erase(State().systems, system);
+}
 
 namespace {
 void RunFixedSteps() {
@@ -242,7 +257,7 @@ void RunInvokes() {
         auto fn = e->fn;
         fn();
     }
-    std::erase_if(list, [](const auto& e) { return e->dead; });
+    RetireEntries(list, State().spareInvokes, [](const auto& e) { return e->dead; });
 }
 
 void RunRoutines() {
@@ -259,14 +274,16 @@ void RunRoutines() {
             e->dead = true;
         }
     }
-    std::erase_if(list, [](const auto& e) { return e->dead; });
+    RetireEntries(list, State().spareRoutines, [](const auto& e) { return e->dead; });
 }
 
 void RunDelayedDestroys() {
     auto& st = State();
     for (auto& d : st.delayedDestroys)
-        if (d.due <= Time::time + kEpsilon && !d.object->destroyed()) st.pendingDestroy.push_back(d.object);
-    std::erase_if(st.delayedDestroys, [](const DelayedDestroy& d) { return d.due <= Time::time + kEpsilon; });
+        if (d.due <= Time::time + kEpsilon && !d.object->destroyed())
+            st.pendingDestroy.push_back(d.object);
+    std::erase_if(st.delayedDestroys,
+                  [](const DelayedDestroy& d) { return d.due <= Time::time + kEpsilon; });
 }
 }  // namespace
 

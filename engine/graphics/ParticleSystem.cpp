@@ -11,7 +11,7 @@ namespace velora {
 
 template <class F>
 void ParticleSystem::ForTree(F&& f) {
-    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+    gameObject()->ForEachComponentInChildren<ParticleSystem>(true, f);
 }
 
 void ParticleSystem::Play() {

@@ -31,6 +31,30 @@ struct InvokeEntry {
     bool dead = false;
 };
 
+// A fresh entry, from `spare` when one is there.
+template <class T>
+std::unique_ptr<T> TakeEntry(std::vector<std::unique_ptr<T>>& spare) {
+    if (spare.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> e = std::move(spare.back());
+    spare.pop_back();
+    return e;
+}
+
+// Moves the entries `dead` picks from `list` to `spare`, cleared, keeping the others in order.
+template <class T, class Pred>
+void RetireEntries(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare,
+                   Pred dead) {
+    auto keep = list.begin();
+    for (auto& e : list) {
+        if (dead(e)) {
+            *e = T{};  // lets go of what a timed call captured
+            spare.push_back(std::move(e));
+        } else
+            *keep++ = std::move(e);
+    }
+    list.erase(keep, list.end());
+}
+
 struct DelayedDestroy {
     GameObject* object;
     double due;
@@ -51,10 +75,14 @@ struct PendingLoad {
 
 struct RuntimeState {
     std::vector<std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> objects;      // creation order, compacted at end of frame
-    std::vector<Component*> components;    // creation order; nullptr once destroyed
+    std::vector<GameObject*> objects;    // creation order, compacted at end of frame
+    std::vector<Component*> components;  // creation order; nullptr once destroyed
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::vector<std::unique_ptr<InvokeEntry>> invokes;
+    // Finished entries kept for reuse, so timed calls and routines started during a ride
+    // stop allocating once the game has warmed up.
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
+    std::vector<std::unique_ptr<InvokeEntry>> spareInvokes;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
