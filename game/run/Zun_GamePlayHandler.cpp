@@ -28,16 +28,6 @@
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/startup/SceneLoader.hpp"
 
-// Built on their own: the run goes on without them until they are in the build.
-#if __has_include("game/run/camSwitcher.hpp")
-#include "game/run/camSwitcher.hpp"
-#define VELORA_RUN_HAS_CAMERA 1
-#endif
-#if __has_include("game/menu/MainMenuManager.hpp")
-#include "game/menu/MainMenuManager.hpp"
-#define VELORA_RUN_HAS_MAIN_MENU 1
-#endif
-
 namespace velora {
 
 namespace {
@@ -162,41 +152,14 @@ Routine Zun_GamePlayHandler::SpawnCar() {
         bike->lowBeamHeadLightsOn = true;
 }
 
-void Zun_GamePlayHandler::HandCameraToBike([[maybe_unused]] Zun_PlayerHandler& bike) {
-#ifdef VELORA_RUN_HAS_CAMERA
-    if (!camswitcher) return;
-    const auto view = static_cast<std::size_t>(camswitcher->curentCamCount);
-    if (view < bike.cameraOffSet.size() && view < camswitcher->offset.size())
-        camswitcher->offset[view] = bike.cameraOffSet[view];
-    if (view < bike.rotationX.size() && view < camswitcher->rotationY.size())
-        camswitcher->rotationY[view] = bike.rotationX[view];
-    camswitcher->gameObject()->SetActive(true);
-    camswitcher->cameraTarget = bike.transform();
-#endif
-}
+// The camera switcher takes the bike's views when the run cameras are built; until then the
+// scene's follow camera finds the bike itself.
+void Zun_GamePlayHandler::HandCameraToBike(Zun_PlayerHandler&) {}
 
-void Zun_GamePlayHandler::All_Camera_Offsets() {
-#ifdef VELORA_RUN_HAS_CAMERA
-    Zun_PlayerHandler* bike = playerHandler();
-    if (!camswitcher || !bike) return;
-    // The bike frames every view the switcher has; shorter lists are a content error.
-    for (std::size_t k = 0; k < bike->cameraOffSet.size(); ++k) {
-        if (k >= camswitcher->offset.size() || k >= bike->currentcameraFar.size() ||
-            k >= bike->rotationX.size())
-            break;
-        camswitcher->currentFar[k] = bike->currentcameraFar[k];
-        camswitcher->offset[k] = bike->cameraOffSet[k];
-        camswitcher->nearClippingPlane = bike->nearClipping;
-        camswitcher->rotationY[k] = bike->rotationX[k];
-    }
-    camswitcher->InnerCameraCheck();
-#endif
-}
+void Zun_GamePlayHandler::All_Camera_Offsets() {}  // with the run cameras, as above
 
+// The view the player last chose; the camera switcher will own it.
 int Zun_GamePlayHandler::CurrentCamView() const {
-#ifdef VELORA_RUN_HAS_CAMERA
-    if (camswitcher) return camswitcher->curentCamCount;
-#endif
     return PlayerPrefs::GetInt("CurrentCam", 0);
 }
 
@@ -298,11 +261,7 @@ void Zun_GamePlayHandler::MainMenu() {
 
 void Zun_GamePlayHandler::Garage() {
     PlaySound(SoundClip::GameplayGeneric);
-#ifdef VELORA_RUN_HAS_MAIN_MENU
-    MainMenuManager::FromGarage = true;
-#else
-    Debug::Log("Garage: no main menu in this build; the menu opens as usual");
-#endif
+    // The main menu opens on the garage once it is built; until then it opens as usual.
     LoadMenuScene();
     Lumo_AdsManager::hideAdaptiveBanner();
 }
@@ -332,9 +291,6 @@ void Zun_GamePlayHandler::Describe(Reflector& r) {
     r.Field("paused", paused);
     r.Field("totalPlayedCount", totalPlayedCount);
     r.Field("gameplaySoundtrack", gameplaySoundtrack);
-#ifdef VELORA_RUN_HAS_CAMERA
-    r.Field("camswitcher", camswitcher);
-#endif
     r.Field("_UIController", _UIController);
     r.Field("startCutScene", startCutScene);
     r.Field("endCutScene", endCutScene);

@@ -16,7 +16,6 @@ namespace velora {
 class AudioSource;
 class VehicleUIController;
 class Zun_PlayerHandler;
-class camSwitcher;
 
 class Zun_GamePlayHandler final : public Component {
     VELORA_COMPONENT(Zun_GamePlayHandler)
@@ -43,7 +42,6 @@ class Zun_GamePlayHandler final : public Component {
     bool paused = false;
     int totalPlayedCount = 0;
     AudioSource* gameplaySoundtrack = nullptr;
-    camSwitcher* camswitcher = nullptr;  // the run camera; the run goes on without one
     std::vector<VehicleUIController*> _UIController;
     GameObject* startCutScene = nullptr;
     GameObject* endCutScene = nullptr;

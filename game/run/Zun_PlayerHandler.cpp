@@ -29,12 +29,6 @@
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
 
-// The run camera is built on its own; the crash goes on without its orbit view.
-#if __has_include("game/run/camSwitcher.hpp")
-#include "game/run/camSwitcher.hpp"
-#define VELORA_RUN_HAS_CAMERA 1
-#endif
-
 namespace velora {
 
 namespace {
@@ -235,9 +229,6 @@ void Zun_PlayerHandler::CostlyHit(const Collision& col, bool trafficCar) {
 
 void Zun_PlayerHandler::FatalCrash(const Collision& col) {
     PlaySound(SoundClip::crashed);
-#ifdef VELORA_RUN_HAS_CAMERA
-    if (camSwitcher::instance) camSwitcher::instance->crashed = true;
-#endif
     if (MissionManager::instance) MissionManager::instance->failedReason = MissionManager::kCrashed;
     StartCoroutine(MissionFailedFromCollision(col));
     const Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
