@@ -38,12 +38,12 @@ std::string String(std::string_view pattern, const std::vector<std::string>& arg
             const int index = std::atoi(std::string(inner.substr(0, colon)).c_str());
             std::string arg = index >= 0 && index < static_cast<int>(args.size()) ? args[index] : "";
             if (colon != std::string_view::npos) {
-                const std::string_view spec = inner.substr(colon + 1);
+                const std::string_view format = inner.substr(colon + 1);
                 int decimals = 0;
-                if (spec.size() > 1 && (spec[0] == 'F' || spec[0] == 'f'))
-                    decimals = std::atoi(std::string(spec.substr(1)).c_str());
-                else if (const auto dot = spec.find('.'); dot != std::string_view::npos)
-                    decimals = static_cast<int>(spec.size() - dot - 1);
+                if (format.size() > 1 && (format[0] == 'F' || format[0] == 'f'))
+                    decimals = std::atoi(std::string(format.substr(1)).c_str());
+                else if (const auto dot = format.find('.'); dot != std::string_view::npos)
+                    decimals = static_cast<int>(format.size() - dot - 1);
                 arg = Fixed(std::atof(arg.c_str()), decimals);
             }
             out += arg;
