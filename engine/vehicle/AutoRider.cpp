@@ -17,9 +17,15 @@ namespace velora {
 
 namespace {
 constexpr float kEyeHeight = 0.7f;  // above the bike's origin (the road): car body height
-constexpr float kBehind = 6;        // rays start this far behind, to see cars alongside
+// Rays start this far behind, to see cars alongside, the longest trucks included; cars
+// already passed are ignored.
+constexpr float kBehind = 14;
+constexpr float kPassed = 2;  // metres a car's front is behind the bike once it is passed
 constexpr float kRayOffset =
     1.2f;  // rays at a lane's centre and near both edges, to see cars changing lanes
+// Rays beside a line: cars at their lanes' centres leave it free, trucks and cars changing
+// lanes block it.
+constexpr float kLineOffset = 0.6f;
 constexpr float kSafeGap = 4;       // metres a car ahead must leave to ride into its lane
 constexpr float kCrossTime = 1.2f;  // seconds a lane on the way must stay clear while crossing
 constexpr float kFar = 1000;
@@ -27,6 +33,9 @@ constexpr float kFree = 99;         // seconds: nothing in sight
 constexpr float kSteerGain = 2.5f;  // 1/s: sideways speed per metre off the line
 constexpr float kEmergency = 0.8f;  // seconds: brake hard when this close and still in lane
 constexpr float kLaneHalfWidth = 1.2f;
+constexpr float kPassLook = 3;     // seconds ahead it lines up beside a car to pass
+constexpr float kMinClosing = 1;   // m/s: slower than this a car is ridden with, not passed
+constexpr float kDrifting = 0.3f;  // m/s across the road: a car changing lanes
 
 bool Own(const RaycastHit& hit, const Rigidbody* own) {
     return hit.collider->attachedRigidbody() == own;
@@ -61,39 +70,64 @@ void AutoRider::FixedUpdate() {
     if (laneCount_ == 0) {
         targetLane = -1;
         targetX = x;
+        passing_ = false;
     } else {
-        const int current = NearestLane(x);
-        ChooseLane(current);
-        targetX = lanes[static_cast<std::size_t>(targetLane)];
-        if (view_[targetLane].clearance >= reactionTime) SeekPickup(*bike);
+        ChooseLane(CurrentLane(x));
+        targetX = path_[targetLane];
+        const bool clear = view_[targetLane].clearance >= reactionTime;
+        passing_ = clear && SeekPass(*bike);
+        if (clear && !passing_) SeekPickup(*bike);
     }
     SetPedals(*bike);
     SetSteer(*bike);
     VehicleInput::SetRider({throttle, brake, steer});
 }
 
+void AutoRider::MapPaths() {
+    sorted_.assign(lanes.begin(), lanes.end());  // keeps its storage from step to step
+    std::sort(sorted_.begin(), sorted_.end());
+    const int count = static_cast<int>(sorted_.size());
+    laneCount_ = 0;
+    for (int i = 0; i < count && laneCount_ < kMaxLanes; ++i) {
+        if (splitLines && i > 0) {
+            path_[laneCount_] =
+                (sorted_[static_cast<std::size_t>(i - 1)] + sorted_[static_cast<std::size_t>(i)]) /
+                2;
+            line_[laneCount_++] = true;
+            if (laneCount_ == kMaxLanes) break;
+        }
+        path_[laneCount_] = sorted_[static_cast<std::size_t>(i)];
+        line_[laneCount_++] = false;
+    }
+}
+
 void AutoRider::Look(const VehicleController& bike) {
+    MapPaths();
     const Vector3 p = bike.transform()->position();
     const float vz = bike.rigid()->velocity().z;
     const float decel = std::max(bike.BrakeDeceleration(), 1.0f);
     const float reach = std::max(60.0f, vz * 2 * reactionTime) + kBehind;
-    laneCount_ = std::min(static_cast<int>(lanes.size()), kMaxLanes);
     for (int i = 0; i < laneCount_; ++i) {
         Lane& lane = view_[i];
-        lane = {kFar, kFree, 0};
-        for (const float offset : {-kRayOffset, 0.0f, kRayOffset}) {
-            const Vector3 origin{lanes[static_cast<std::size_t>(i)] + offset, p.y + kEyeHeight,
-                                 p.z - kBehind};
-            std::array<RaycastHit, 4> hits;
+        lane = {kFar, kFree, 0, 0, 0, 0};
+        const float aside = line_[i] ? kLineOffset : kRayOffset;
+        for (const float offset : {-aside, 0.0f, aside}) {
+            const Vector3 origin{path_[i] + offset, p.y + kEyeHeight, p.z - kBehind};
+            std::array<RaycastHit, 6> hits;
             const int count = Physics::RaycastNonAlloc(origin, {0, 0, 1}, hits, reach, trafficMask,
                                                        QueryTriggerInteraction::Ignore);
             for (int h = 0; h < count; ++h) {
                 const RaycastHit& hit = hits[static_cast<std::size_t>(h)];
                 if (Own(hit, bike.rigid())) continue;
+                const Bounds body = hit.collider->bounds();
+                if (body.max().z < p.z - kPassed) continue;
                 if (hit.distance - kBehind < lane.gap) {
                     lane.gap = hit.distance - kBehind;
                     const Rigidbody* car = hit.collider->attachedRigidbody();
                     lane.carSpeed = car ? car->velocity().z : 0;
+                    lane.carDrift = car ? car->velocity().x : 0;
+                    lane.carX = body.center.x;
+                    lane.carHalfWidth = body.extents.x;
                 }
                 break;
             }
@@ -115,10 +149,13 @@ void AutoRider::Look(const VehicleController& bike) {
 int AutoRider::NearestLane(float x) const {
     int best = 0;
     for (int i = 1; i < laneCount_; ++i)
-        if (std::fabs(lanes[static_cast<std::size_t>(i)] - x) <
-            std::fabs(lanes[static_cast<std::size_t>(best)] - x))
-            best = i;
+        if (std::fabs(path_[i] - x) < std::fabs(path_[best] - x)) best = i;
     return best;
+}
+
+// While it passes beside a car it rides over the line of its own lane.
+int AutoRider::CurrentLane(float x) const {
+    return passing_ && targetLane >= 0 && targetLane < laneCount_ ? targetLane : NearestLane(x);
 }
 
 // Every lane crossed on the way, and the lane itself, has room beside the bike now.
@@ -150,9 +187,9 @@ bool AutoRider::SeekPickup(const VehicleController& bike) {
     if (pickupMask == 0 || laneCount_ == 0) return false;
     const Vector3 p = bike.transform()->position();
     const float vz = std::max(bike.rigid()->velocity().z, 1.0f);
-    const auto [lo, hi] = std::minmax_element(lanes.begin(), lanes.begin() + laneCount_);
-    const Vector3 center{(*lo + *hi) / 2, p.y + 1, p.z + pickupReach / 2};
-    const Vector3 half{(*hi - *lo) / 2 + kLaneHalfWidth, 2, pickupReach / 2};
+    const float lo = path_[0], hi = path_[laneCount_ - 1];
+    const Vector3 center{(lo + hi) / 2, p.y + 1, p.z + pickupReach / 2};
+    const Vector3 half{(hi - lo) / 2 + kLaneHalfWidth, 2, pickupReach / 2};
     std::array<Collider*, 16> found;
     const int count = Physics::OverlapBoxNonAlloc(center, half, found, {1, 0, 0, 0}, pickupMask,
                                                   QueryTriggerInteraction::Collide);
@@ -173,13 +210,42 @@ bool AutoRider::SeekPickup(const VehicleController& bike) {
     return nearest < kFar;
 }
 
+// The nearest car it closes on in a lane beside its own: rides past it `passBeside` from its
+// side, on the side of its own lane, when it gets there sideways in time and the car is not
+// turning into its way.
+bool AutoRider::SeekPass(const VehicleController& bike) {
+    if (passBeside <= 0) return false;
+    const float x = bike.transform()->position().x;
+    const float vz = bike.rigid()->velocity().z;
+    const float lateral = std::max(bike.LateralSpeedLimit(), 0.5f);
+    float nearest = kFar;
+    for (const int side : {-1, 1}) {
+        int j = targetLane + side;
+        if (j >= 0 && j < laneCount_ && line_[j]) j += side;  // the lane beyond the line
+        if (j < 0 || j >= laneCount_) continue;
+        const Lane& lane = view_[j];
+        const float closing = vz - lane.carSpeed;
+        // Oncoming cars close too fast to brush safely.
+        if (lane.carSpeed <= 0 || lane.gap >= nearest || closing < kMinClosing ||
+            lane.gap > closing * kPassLook)
+            continue;
+        if (lane.carDrift * static_cast<float>(side) < -kDrifting) continue;
+        const float at = lane.carX - static_cast<float>(side) * (lane.carHalfWidth + passBeside);
+        if (lane.gap > 0 && std::fabs(at - x) / lateral > lane.gap / closing) continue;
+        nearest = lane.gap;
+        targetX = at;
+        passedCarSpeed_ = lane.carSpeed;
+    }
+    return nearest < kFar;
+}
+
 void AutoRider::SetPedals(const VehicleController& bike) {
     const float x = bike.transform()->position().x;
     const float kmh = bike.rigid()->velocity().z * 3.6f;
     float target = maxSpeed > 0 ? (minSpeed + maxSpeed) / 2 : kFar;
     bool emergency = false;
     if (laneCount_ > 0) {
-        const int current = NearestLane(x);
+        const int current = CurrentLane(x);
         const Lane& ahead = view_[targetLane];
         // Boxed in: follow the car ahead, braking early enough to get down to its speed.
         const float v = bike.rigid()->velocity().z;
@@ -189,8 +255,9 @@ void AutoRider::SetPedals(const VehicleController& bike) {
                                    : 0;
         if (ahead.clearance < reactionTime || ahead.gap < stopping * 1.3f + kSafeGap * 2)
             target = std::min(target, ahead.carSpeed * 3.6f - 5);
-        const bool stillIn =
-            std::fabs(lanes[static_cast<std::size_t>(current)] - x) < kLaneHalfWidth;
+        if (passing_ && passSpeed > 0)
+            target = std::min(target, passedCarSpeed_ * 3.6f + passSpeed);
+        const bool stillIn = std::fabs(path_[current] - x) < kLaneHalfWidth;
         // Braking keeps steering, so it brakes even while swerving out of the lane.
         emergency = view_[current].clearance < kEmergency && stillIn;
     }
@@ -209,10 +276,13 @@ void AutoRider::Describe(Reflector& r) {
     r.Field("trafficMask", trafficMask);
     r.Field("pickupMask", pickupMask);
     r.Field("lanes", lanes);
+    r.Field("splitLines", splitLines);
     r.Field("reactionTime", reactionTime);
     r.Field("pickupReach", pickupReach);
     r.Field("minSpeed", minSpeed);
     r.Field("maxSpeed", maxSpeed);
+    r.Field("passBeside", passBeside);
+    r.Field("passSpeed", passSpeed);
     r.Field("throttle", throttle);
     r.Field("brake", brake);
     r.Field("steer", steer);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -58,6 +59,81 @@ TEST_F(AutoRiderTest, FollowsWhenEveryLaneIsBlocked) {
     EXPECT_LT(bike->transform()->position().z, 60 + 15 * 40 / 3.6f - 4);  // still behind the row
     EXPECT_NEAR(Kmh(bike), 40, 6);  // following the row at its speed, not stopped
     EXPECT_GT(rider->brake + rider->throttle, 0);
+}
+
+struct BesideCase {
+    float carLane;
+    float carKmh;
+    float passBeside;  // 0: keeps to its lane's centre
+};
+
+// The near-miss rays of a bike reach a set distance sideways: the rider asked to pass close
+// rides past a car in the next lane that far from its side, and never touches it.
+TEST_F(AutoRiderTest, PassesCloseBesideCarsInTheNextLaneWhenAsked) {
+    const BesideCase cases[] = {
+        {5.25f, 60, 0.5f}, {-1.75f, 40, 0.5f}, {5.25f, 90, 0.6f}, {5.25f, 60, 0}};
+    for (const BesideCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "car in " << c.carLane << " at " << c.carKmh << " beside " << c.passBeside);
+        SetUp();
+        Road();
+        VehicleController* bike = Bike(1.75f, 120);
+        Rigidbody* car = Car("Car", c.carLane, 120, c.carKmh);
+        Rider()->passBeside = c.passBeside;
+        float closest = 100;
+        for (int i = 0;
+             i < 20 * 60 && bike->transform()->position().z < car->transform()->position().z + 10;
+             ++i) {
+            Frames(1);
+            const Vector3 b = bike->transform()->position(), k = car->transform()->position();
+            if (std::fabs(b.z - k.z) < 2) closest = std::min(closest, std::fabs(b.x - k.x) - 0.9f);
+        }
+        EXPECT_GT(bike->transform()->position().z, car->transform()->position().z + 10);
+        EXPECT_EQ(bike->GetComponent<ContactProbe>()->carHits, 0);
+        if (c.passBeside > 0)
+            EXPECT_NEAR(closest, c.passBeside, 0.1f);
+        else
+            EXPECT_GT(closest, 2.2f);
+    }
+}
+
+// A truck longer than the rider's look behind, alongside in the only lane that looks open:
+// the rider waits behind the slow car ahead instead of steering into the truck's side.
+TEST_F(AutoRiderTest, NeverSteersIntoALongTruckAlongside) {
+    for (const float passBeside : {0.0f, 0.5f}) {
+        SCOPED_TRACE(passBeside);
+        SetUp();
+        Road();
+        VehicleController* bike = Bike(1.75f, 90);
+        Rigidbody* truck = Car("Car Truck", 5.25f, -1, 90);
+        truck->GetComponent<BoxCollider>()->size = {2.5f, 3.9f, 14};
+        Car("Car Ahead", 1.75f, 40, 40);
+        Car("Car Left", -1.75f, 8, 88);
+        Rider()->passBeside = passBeside;
+        Seconds(3);
+        EXPECT_EQ(bike->GetComponent<ContactProbe>()->carHits, 0);
+    }
+}
+
+// Four slow cars side by side: keeping to the lanes it follows them; riding the lines it gets
+// through between two of them, touching neither.
+TEST_F(AutoRiderTest, RidesTheLineBetweenCarsSideBySideWhenAsked) {
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split);
+        SetUp();
+        Road();
+        VehicleController* bike = Bike(1.75f, 100);
+        for (const float lane : {-5.25f, -1.75f, 1.75f, 5.25f})
+            Car("Car" + std::to_string(lane), lane, 60, 40);
+        Rider()->splitLines = split;
+        Seconds(10);
+        EXPECT_EQ(bike->GetComponent<ContactProbe>()->carHits, 0);
+        const float rowAt = 60 + 10 * 40 / 3.6f;
+        if (split)
+            EXPECT_GT(bike->transform()->position().z, rowAt + 10) << "got through";
+        else
+            EXPECT_LT(bike->transform()->position().z, rowAt - 4) << "still behind";
+    }
 }
 
 struct PickupCase {

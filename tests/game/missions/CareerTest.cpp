@@ -1,6 +1,7 @@
 // The shipped career: every objective kind, a rising curve, and challenges the free bike can win.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "TestPaths.hpp"
@@ -33,9 +34,38 @@ TEST_F(CareerTest, CoversEveryObjectiveBothLabelsAndBothDirections) {
     EXPECT_EQ(directions.size(), 2u);
 }
 
-TEST_F(CareerTest, RewardsRiseAndTheFirstTenAreOneWay) {
+// The clock a challenge gives: its time, and for a checkpoint course what the gates add.
+float TimeAllowed(const MissionInformation& m) {
+    if (m.missionTypes != MissionTypes::Checkpoints) return m.missionTime;
+    return m.missionTime + m.checkpointCollectTimeGain * static_cast<float>(m.totalCheckpoints - 1);
+}
+
+TEST_F(CareerTest, FiftyChallengesInOrderEachObjectiveSeveralTimes) {
+    ASSERT_EQ(Career().size(), 50u);
+    std::map<MissionTypes, int> count;
+    for (std::size_t i = 0; i < Career().size(); ++i) {
+        EXPECT_EQ(Career()[i].missionIndex, static_cast<int>(i));
+        EXPECT_NE(Career()[i].missionTypes, MissionTypes::Endless) << "challenge " << i;
+        ++count[Career()[i].missionTypes];
+    }
+    for (const auto& [type, n] : count) EXPECT_GE(n, 6) << ToString(type);
     for (std::size_t i = 1; i < Career().size(); ++i)
-        EXPECT_GE(Career()[i].missionReward, Career()[i - 1].missionReward) << "challenge " << i;
+        EXPECT_NE(Career()[i].missionTypes, Career()[i - 1].missionTypes) << "challenge " << i;
+}
+
+// Rewards rise challenge by challenge; each objective's clock rises from one of its
+// challenges to the next, and oncoming traffic waits for the second ten.
+TEST_F(CareerTest, RewardsAndTimesRiseAndTheFirstTenAreOneWay) {
+    std::map<MissionTypes, float> lastTime;
+    for (std::size_t i = 0; i < Career().size(); ++i) {
+        const MissionInformation& m = Career()[i];
+        if (i > 0) {
+            EXPECT_GE(m.missionReward, Career()[i - 1].missionReward) << "challenge " << i;
+        }
+        EXPECT_GE(TimeAllowed(m), lastTime[m.missionTypes]) << "challenge " << i;
+        lastTime[m.missionTypes] = TimeAllowed(m);
+    }
+    EXPECT_GT(Career().back().missionReward, 10 * Career().front().missionReward);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(Career()[i].twoWay) << "challenge " << i;
 }
 
