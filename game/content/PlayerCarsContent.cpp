@@ -17,7 +17,9 @@ void ReadInformation(ObjectReader& r, VehicleInformationData& v) {
     // share keys with another bike ("Bike1" + "12" = "Bike11" + "2").
     Check(r,
           !v.vehicleName.empty() && !std::isdigit(static_cast<unsigned char>(v.vehicleName.back())),
-          "vehicleName", "a name that does not end in a digit");
+          "vehicleName",
+          "a name that does not end in a digit (saved keys are the name followed by an option "
+          "index: \"Bike1\" with option 12 and \"Bike11\" with option 2 would share one)");
     r.Require("isVehicleLocked", v.isVehicleLocked);
     RequireAtLeast(r, "vehiclePrice", v.vehiclePrice, 0);
     r.Get("instantiated", v.instantiated);

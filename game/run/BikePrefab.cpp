@@ -5,17 +5,25 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
+#include "engine/graphics/Projector.hpp"
 #include "engine/graphics/SpriteRenderer.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleWheel.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/garage/VehiclePropertiesHandler.hpp"
 #include "game/run/BikeRigDriver.hpp"
+#include "game/run/BikeRotations.hpp"
 #include "game/run/VehicleNitro.hpp"
 #include "game/run/Zun_ModApplier.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_vehicle_speeding.hpp"
+#include "game/run/directionStop.hpp"
+#include "game/run/playerAnimation.hpp"
+#include "game/run/steercontrol.hpp"
 #include "game/visuals/BikeModel.hpp"
 
 namespace velora {
@@ -25,6 +33,9 @@ constexpr float kBodyWidth = 0.7f;
 constexpr float kBodyHeight = 0.9f;
 constexpr float kBodyBottom = 0.4f;  // clear of the wheels' rays
 constexpr float kComHeight = 0.6f;
+// Speedometer needles sweep 270 degrees: to 300 km/h on the km/h dial, 200 mph on the other.
+constexpr float kKphNeedle = 270.0f / 300;
+constexpr float kMphNeedle = 270.0f / (200 * 1.609344f);
 
 GameObject* Effect(GameObject* root, const char* name, Vector3 at, Color color, bool loop) {
     GameObject* o = GameObject::Create(name, root);
@@ -72,6 +83,23 @@ void Controller(GameObject* root, const BikeTemplate& bike, const VehicleInforma
     vc->COM = com->transform();
 }
 
+// The rider's lean, the bars and the body's roll, the speedometer, the inertia set-up and
+// the stop against cars that run into the bike after the ride.
+void RiderLook(GameObject* root, const BikeModel& look) {
+    auto* vc = root->GetComponent<VehicleController>();
+    root->AddComponent<playerAnimation>();
+    auto* bars = look.steering->gameObject()->AddComponent<steercontrol>();
+    bars->controllerV3 = vc;
+    bars->parent = look.lean;
+    auto* speedo = root->AddComponent<Zun_vehicle_speeding>();
+    speedo->KPHRotaion = look.kphNeedle;
+    speedo->MPHRotation = {look.mphNeedle};
+    speedo->kphRotaion = kKphNeedle;
+    speedo->mphrotation = kMphNeedle;
+    root->AddComponent<BikeRotations>();
+    root->AddComponent<directionStop>();
+}
+
 void Handler(GameObject* root, const BikeTemplate& bike, const BikeModel& look) {
     auto* h = root->AddComponent<Zun_PlayerHandler>();
     h->comboTime = GameContent::Get().gameplay.comboTime;
@@ -87,6 +115,17 @@ void Handler(GameObject* root, const BikeTemplate& bike, const BikeModel& look) 
     h->hitSpawningPartilces = Effect(root, "Hit Sparks", {0, 0.9f, 0.6f}, {1, 0.7f, 0.2f, 1}, true);
     h->healthUp = Effect(root, "Health Up", {0, 0.4f, 0}, {0.3f, 1, 0.4f, 1}, false);
     h->particles = Effect(root, "Celebration", {0, 1.8f, 0}, {1, 0.85f, 0.1f, 1}, true);
+}
+
+// What the garage's choices repaint: the frame's paint slots and the light pool.
+void GarageLook(GameObject* root, const BikeModel& look) {
+    auto* props = root->AddComponent<VehiclePropertiesHandler>();
+    props->vehicleMeshColorData = {{look.frame, look.paintSlots}};
+    props->shadowProjector = look.lightPool;
+    props->defaultShadowMaterial = look.lightPool ? look.lightPool->material : nullptr;
+    props->colorShadowMaterial = std::make_shared<Material>(Color{0, 0, 0, 0.6f});
+    props->controllerV3 = root->GetComponent<VehicleController>();
+    props->shadowSprite = look.poolSprite;
 }
 }  // namespace
 
@@ -104,6 +143,7 @@ GameObject* BuildBike(const BikeTemplate& bike, const VehicleInformationData& ca
     Controller(root, bike, catalogue, look);
     Wheels(root, bike);
     Handler(root, bike, look);
+    GarageLook(root, look);
 
     auto* mods = root->AddComponent<Zun_ModApplier>();
     mods->isNOSPurchased = bike.isNOSPurchased;
@@ -115,6 +155,7 @@ GameObject* BuildBike(const BikeTemplate& bike, const VehicleInformationData& ca
     auto* driver = root->AddComponent<BikeRigDriver>();
     driver->rig = look.rig;
     driver->controller = root->GetComponent<VehicleController>();
+    RiderLook(root, look);
     return root;
 }
 

@@ -2,7 +2,8 @@
 // The run's bikes, built from the bike list and the catalogue:
 //
 //   <vehicleName>       tag "Player": Rigidbody, body BoxCollider, VehicleController,
-//                       Zun_PlayerHandler, Zun_ModApplier, VehicleNitro, BikeRigDriver
+//                       Zun_PlayerHandler, Zun_ModApplier, VehicleNitro, BikeRigDriver,
+//                       playerAnimation, Zun_vehicle_speeding, BikeRotations, directionStop
 //     Bike              the look (game/visuals), leaned by the controller
 //     FrontWheel        ray-cast wheels, at rest with the bike's origin on the road
 //     RearWheel

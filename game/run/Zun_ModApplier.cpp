@@ -7,10 +7,10 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleWheel.hpp"
-#include "game/content/GameContent.hpp"
+#include "game/garage/SelectedVehicleProperties.hpp"
+#include "game/garage/VehicleInformation.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
@@ -72,13 +72,10 @@ void Zun_ModApplier::CheckGroundGap() {
 
 void Zun_ModApplier::ApplyUpgrades() {
     if (!carController) return;
-    const std::vector<VehicleInformationData>& catalogue = GameContent::Get().vehicles;
-    const int selected = PlayerPrefHandler::selectedVehicle();
-    if (selected < 0 || selected >= static_cast<int>(catalogue.size())) return;
-    const VehicleInformationData& bike = catalogue[static_cast<std::size_t>(selected)];
-    const int level = PlayerPrefs::GetInt(bike.vehicleName + "breakingUpgradeLevel", 0);
-    carController->brakeTorque =
-        static_cast<float>(bike.vehicleBreaking) + kBrakePerLevel * static_cast<float>(level);
+    const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
+    if (!bike) return;
+    carController->brakeTorque = static_cast<float>(bike->vehicleBreaking) +
+                                 kBrakePerLevel * static_cast<float>(bike->breakingUpgradeLevel());
 }
 
 Routine Zun_ModApplier::speedLow() {

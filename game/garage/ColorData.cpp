@@ -1,0 +1,14 @@
+#include "game/garage/ColorData.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void ColorData::Describe(Reflector& r) {
+    r.Field("color", color);
+    r.Field("lockImage", lockImage);
+    r.Field("price", price);
+    r.Field("isColorLocked", isColorLocked);
+}
+
+}  // namespace velora

@@ -1,0 +1,66 @@
+#pragma once
+// One bike of the garage catalogue. The authored values come from Zun_PlayerCars.json; the
+// four choice fields (vehicleColor, lightColor, selectedWheelIndex, vehicleStance) change in
+// place and last as long as the process. Everything else the garage remembers of a bike is
+// in the profile, under keys that start with vehicleName.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace velora {
+
+class Reflector;
+struct VehicleInformationData;
+
+class VehicleInformation {
+  public:
+    std::string vehicleName;
+    bool isVehicleLocked = false;
+    int vehiclePrice = 0;
+    bool instantiated = false;
+    int totalVideoToUnlock = 0;
+    Color defaultColor;
+    int vehicleColor = 0;
+    int lightColor = 0;
+    int selectedWheelIndex = 0;
+    float vehicleStance = 0;
+    int vehicleSpeed = 0;
+    float vehicleHandling = 0;
+    int vehicleBreaking = 0;
+
+    explicit VehicleInformation(const VehicleInformationData& authored);
+
+    bool isVehicleDefaultColor() const;
+    void isVehicleDefaultColor(bool value);
+    bool isVehicleDefaultWheel() const;
+    void isVehicleDefaultWheel(bool value);
+    int speedUpgradeLevel() const;
+    void speedUpgradeLevel(int value);
+    int handlingUpgradeLevel() const;
+    void handlingUpgradeLevel(int value);
+    int breakingUpgradeLevel() const;
+    void breakingUpgradeLevel(int value);
+
+    // True while option `index` is locked for this bike.
+    bool CheckColorLockStatus(int index) const;
+    void UnlockColor(int index);
+    bool CheckWheelLockStatus(int index) const;
+    void UnlockWheel(int index);
+    bool CheckShadowLockStatus(int index) const;
+    void UnlockShadow(int index);
+
+    void Describe(Reflector& r);
+
+    // The loaded catalogue, in garage order, made from the content at first use.
+    static const std::vector<VehicleInformation*>& Catalogue();
+    // Back to the authored values, as a new process starts (tests, a content reload).
+    static void UnloadCatalogue();
+
+  private:
+    std::string Key(const char* suffix) const;
+    std::string OptionKey(int index, const char* suffix) const;
+};
+
+}  // namespace velora

@@ -1,0 +1,13 @@
+#include "game/garage/VehicleMeshColorData.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+
+namespace velora {
+
+void VehicleMeshColorData::Describe(Reflector& r) {
+    r.Field("meshRender", meshRender);
+    r.Field("materialIndexes", materialIndexes);
+}
+
+}  // namespace velora

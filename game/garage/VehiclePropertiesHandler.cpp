@@ -1,0 +1,81 @@
+#include "game/garage/VehiclePropertiesHandler.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/graphics/Material.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/Projector.hpp"
+#include "engine/graphics/SpriteRenderer.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/garage/SelectedVehicleProperties.hpp"
+#include "game/garage/VehicleInformation.hpp"
+#include "game/garage/WheelPrefab.hpp"
+
+namespace velora {
+
+void VehiclePropertiesHandler::ChangeColor(Color color) {
+    for (const VehicleMeshColorData& entry : vehicleMeshColorData) {
+        if (!entry.meshRender) continue;
+        for (int slot : entry.materialIndexes) entry.meshRender->SetColor(slot, color);
+    }
+}
+
+void VehiclePropertiesHandler::ChangeShadow(Color color, bool firstIndex) {
+    if (firstIndex) {
+        if (shadowProjector) shadowProjector->material = defaultShadowMaterial;
+        if (shadowSprite) shadowSprite->color = {0, 0, 0, kShadowAlpha};
+        return;
+    }
+    if (colorShadowMaterial) colorShadowMaterial->color = color;
+    if (shadowSprite) shadowSprite->color = {color.r, color.g, color.b, kShadowAlpha};
+    if (shadowProjector) shadowProjector->material = colorShadowMaterial;
+}
+
+void VehiclePropertiesHandler::ChangeStance(float value) {
+    if (!controllerV3) return;
+    const float camber = kMaxCamber * value;
+    const float target = kRestTarget - kStanceDrop * value;
+    controllerV3->SetFrontCamber(camber);
+    controllerV3->SetRearCamber(camber);
+    controllerV3->SetFrontSuspensionTarget(target);
+    controllerV3->SetRearSuspensionTarget(target);
+}
+
+void VehiclePropertiesHandler::ChangeWheelModel(const Prefab& wheelModel, bool applyRadius) {
+    if (controllerV3) controllerV3->ChangeWheels(wheelModel, applyRadius);
+}
+
+void VehiclePropertiesHandler::ChangeWheelToDefault(bool applyRadius) {
+    if (defaultVehicleWheel) ChangeWheelModel(*defaultVehicleWheel, applyRadius);
+}
+
+void VehiclePropertiesHandler::UpdateVehicleValues() {
+    const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
+    if (!bike) return;
+    ChangeColor(bike->isVehicleDefaultColor() ? bike->defaultColor
+                                              : SelectedVehicleProperties::SelectedVehicleColor);
+    ChangeShadow(SelectedVehicleProperties::SelectedLightColor, bike->lightColor == 0);
+    ChangeStance(bike->vehicleStance);
+}
+
+void VehiclePropertiesHandler::Describe(Reflector& r) {
+    r.Field("vehicleMeshColorData", vehicleMeshColorData);
+    r.Field("shadowProjector", shadowProjector);
+    r.Field("defaultShadowMaterial", defaultShadowMaterial);
+    r.Field("colorShadowMaterial", colorShadowMaterial);
+    r.Field("controllerV3", controllerV3);
+    r.Computed("defaultVehicleWheel",
+               [this] { return defaultVehicleWheel ? defaultVehicleWheel->name : std::string(); });
+    r.Field("shadowSprite", shadowSprite);
+    r.Method("ChangeColor", &VehiclePropertiesHandler::ChangeColor);
+    r.Method("ChangeShadow", &VehiclePropertiesHandler::ChangeShadow);
+    r.Method("ChangeStance", &VehiclePropertiesHandler::ChangeStance);
+    // Automation names a wheel by its option in the wheel tab.
+    r.Method("ChangeWheelModel", [this](int option, bool applyRadius) {
+        ChangeWheelModel(WheelPrefab(option), applyRadius);
+    });
+    r.Method("ChangeWheelToDefault", &VehiclePropertiesHandler::ChangeWheelToDefault);
+    r.Method("UpdateVehicleValues", &VehiclePropertiesHandler::UpdateVehicleValues);
+}
+
+}  // namespace velora

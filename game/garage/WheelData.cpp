@@ -1,0 +1,14 @@
+#include "game/garage/WheelData.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void WheelData::Describe(Reflector& r) {
+    r.Computed("wheel", [this] { return wheel ? wheel->name : std::string(); });
+    r.Field("wheelLockImage", wheelLockImage);
+    r.Field("price", price);
+    r.Field("isWheelLocked", isWheelLocked);
+}
+
+}  // namespace velora

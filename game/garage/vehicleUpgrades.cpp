@@ -1,0 +1,11 @@
+#include "game/garage/vehicleUpgrades.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void vehicleUpgrades::Describe(Reflector& r) {
+    r.Field("price", price);
+}
+
+}  // namespace velora

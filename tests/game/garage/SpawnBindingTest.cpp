@@ -1,0 +1,100 @@
+// The run's bike wears what the garage chose: the selected bike with its brake upgrade, its
+// paint, its light colour and its stance, also when the garage was not opened this launch.
+#include "GarageFixture.hpp"
+#include "engine/graphics/Material.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/Projector.hpp"
+#include "engine/graphics/SpriteRenderer.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
+#include "game/run/Zun_ModApplier.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
+
+namespace velora::test {
+namespace {
+
+class SpawnBindingTest : public GarageFixture {
+  protected:
+    // A gameplay scene with just the run controller; the menu scene is gone.
+    GameObject* Ride() {
+        Runtime::Reset();
+        Zun_TarmoProperties::Shared() = GameContent::Get().tarmoProperties;
+        Zun_GamePlayHandler* run = nullptr;
+        {
+            ConstructionScope scope;
+            GameObject* spawn = GameObject::Create("Spawn");
+            spawn->transform()->SetPosition({1.75f, 0, 30});
+            run = GameObject::Create("Run")->AddComponent<Zun_GamePlayHandler>();
+            run->spawnLocation = spawn->transform();
+        }
+        Seconds(0.4);
+        return run->player;
+    }
+    static int FreeOption(const std::vector<ColorData>& options) {
+        for (std::size_t k = 1; k < options.size(); ++k)
+            if (!options[k].isColorLocked) return static_cast<int>(k);
+        ADD_FAILURE() << "no free option";
+        return 0;
+    }
+};
+
+TEST_F(SpawnBindingTest, TheRunsBikeWearsThePaintLightStanceAndBrakeChosenInTheGarage) {
+    Open();
+    PlayerPrefs::SetInt("unlockSelectedVehicle1", 0);
+    Bike(1).isVehicleLocked = false;
+    Browse(1);
+    Bike(1).breakingUpgradeLevel(2);
+    Tab(CustomizationMode::vehicleColor);
+    const int paint = FreeOption(Options().vehicleColors);
+    Find<VehicleColorManager>()->ChangeColor(paint);
+    Tab(CustomizationMode::vehicleShadowColor);
+    const int light = FreeOption(Options().vehicleLightColors);
+    Find<VehicleShadowHandler>()->ChangeColor(light);
+    Tab(CustomizationMode::vehicleStance);
+    PlayerPrefHandler::coins(Find<VehicleStanceHandler>()->stancePrice);
+    Find<VehicleStanceHandler>()->slider->SetValue(0.8f);
+    Find<VehicleStanceHandler>()->BuyStance();
+    const VehicleInformation& chosen = Bike(1);
+
+    GameObject* bike = Ride();
+    ASSERT_TRUE(bike);
+    EXPECT_EQ(bike->name, chosen.vehicleName) << "the selected bike is ridden";
+    auto* look = bike->GetComponent<VehiclePropertiesHandler>();
+    ASSERT_TRUE(look);
+    const VehicleMeshColorData& painted = look->vehicleMeshColorData.front();
+    EXPECT_EQ(
+        painted.meshRender->materials[static_cast<std::size_t>(painted.materialIndexes[0])].color,
+        Options().vehicleColors[static_cast<std::size_t>(paint)].color);
+    const Color tint = Options().vehicleLightColors[static_cast<std::size_t>(light)].color;
+    EXPECT_EQ(look->shadowProjector->material, look->colorShadowMaterial);
+    EXPECT_EQ(look->colorShadowMaterial->color, tint);
+    EXPECT_EQ(look->shadowSprite->color, (Color{tint.r, tint.g, tint.b, 0.75f}));
+    const auto* vc = bike->GetComponent<VehicleController>();
+    EXPECT_FLOAT_EQ(vc->Camber(true), 12);
+    EXPECT_FLOAT_EQ(vc->SuspensionTarget(false), 0.26f);
+    EXPECT_FLOAT_EQ(vc->brakeTorque, static_cast<float>(chosen.vehicleBreaking) + 800);
+}
+
+TEST_F(SpawnBindingTest,
+       WithoutTheGarageThisLaunchTheStoredBikeKeepsItsBrakeUpgradeAndFactoryLook) {
+    PlayerPrefHandler::selectedVehicle(2);
+    const VehicleInformationData& stored = GameContent::Get().vehicles[2];
+    PlayerPrefs::SetInt(stored.vehicleName + "breakingUpgradeLevel", 3);
+
+    GameObject* bike = Ride();
+    ASSERT_TRUE(bike);
+    EXPECT_EQ(bike->name, stored.vehicleName);
+    EXPECT_FLOAT_EQ(
+        bike->GetComponent<VehicleController>()->brakeTorque,
+        static_cast<float>(stored.vehicleBreaking) + 3 * Zun_ModApplier::kBrakePerLevel);
+    auto* look = bike->GetComponent<VehiclePropertiesHandler>();
+    const VehicleMeshColorData& painted = look->vehicleMeshColorData.front();
+    EXPECT_EQ(
+        painted.meshRender->materials[static_cast<std::size_t>(painted.materialIndexes[0])].color,
+        stored.defaultColor);
+    EXPECT_EQ(look->shadowProjector->material, look->defaultShadowMaterial);
+    EXPECT_FLOAT_EQ(bike->GetComponent<VehicleController>()->Camber(true), 0);
+}
+
+}  // namespace
+}  // namespace velora::test

@@ -1,0 +1,132 @@
+// The upgrades tab and the stats bars: levels, dots, prices, "UPGRADED", the coins they cost.
+#include "GarageFixture.hpp"
+
+namespace velora::test {
+namespace {
+
+class UpgradesTest : public GarageFixture {
+  protected:
+    void SetUp() override {
+        GarageFixture::SetUp();
+        Open();
+        Tab(CustomizationMode::vehicleUpgrade);
+        up = Find<VehicleUpgradesHandler>();
+        ASSERT_TRUE(up);
+    }
+    int Price(int level) const { return up->upgrades[static_cast<std::size_t>(level)].price; }
+    static int LitDots(const std::vector<GameObject*>& dots) {
+        int lit = 0;
+        for (const GameObject* d : dots) lit += d->activeSelf() ? 1 : 0;
+        return lit;
+    }
+
+    VehicleUpgradesHandler* up = nullptr;
+};
+
+struct TrackCase {
+    const char* name;
+    void (VehicleUpgradesHandler::*buy)();
+    int (VehicleInformation::*level)() const;
+    Text* VehicleUpgradesHandler::*levelText;
+    Text* VehicleUpgradesHandler::*priceText;
+    Button* VehicleUpgradesHandler::*button;
+    std::vector<GameObject*> VehicleUpgradesHandler::*dots;
+};
+
+const TrackCase kTracks[] = {
+    {"speed", &VehicleUpgradesHandler::BuySpeedUpgrade, &VehicleInformation::speedUpgradeLevel,
+     &VehicleUpgradesHandler::speedLevelText, &VehicleUpgradesHandler::speedPriceText,
+     &VehicleUpgradesHandler::speedButton, &VehicleUpgradesHandler::speedDots},
+    {"handling", &VehicleUpgradesHandler::BuyHandlingUpgrade,
+     &VehicleInformation::handlingUpgradeLevel, &VehicleUpgradesHandler::handlingLevelText,
+     &VehicleUpgradesHandler::handlingPriceText, &VehicleUpgradesHandler::handingButton,
+     &VehicleUpgradesHandler::handlingDots},
+    {"brakes", &VehicleUpgradesHandler::BuyBrakeUpgrade, &VehicleInformation::breakingUpgradeLevel,
+     &VehicleUpgradesHandler::breakHandlingText, &VehicleUpgradesHandler::breakPriceText,
+     &VehicleUpgradesHandler::breakButton, &VehicleUpgradesHandler::BrakeDots},
+};
+
+TEST_F(UpgradesTest, EachLevelCostsItsStepExactlyAndTheFifthShowsUpgradedWithTheButtonOff) {
+    for (const TrackCase& t : kTracks) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ((up->*t.levelText)->text, "0/5");
+        EXPECT_EQ(LitDots(up->*t.dots), 0);
+        EXPECT_EQ((up->*t.priceText)->text, std::to_string(Price(0)));
+        for (int level = 0; level < 5; ++level) {
+            PlayerPrefHandler::coins(Price(level));  // exactly the price
+            (up->*t.buy)();
+            EXPECT_EQ(PlayerPrefHandler::coins(), 0);
+            EXPECT_EQ((Bike(0).*t.level)(), level + 1);
+            EXPECT_EQ((up->*t.levelText)->text, std::to_string(level + 1) + "/5");
+            EXPECT_EQ(LitDots(up->*t.dots), level + 1);
+        }
+        EXPECT_EQ((up->*t.priceText)->text, "UPGRADED");
+        EXPECT_FALSE((up->*t.button)->interactable);
+        PlayerPrefHandler::coins(100000);
+        (up->*t.buy)();
+        EXPECT_EQ((Bike(0).*t.level)(), 5) << "no level past 5";
+        EXPECT_EQ(PlayerPrefHandler::coins(), 100000);
+    }
+    EXPECT_TRUE(Played(SoundClip::PurchaseSound));
+}
+
+TEST_F(UpgradesTest, TooFewCoinsShowThePopupAndChangeNothing) {
+    PlayerPrefHandler::coins(Price(0) - 1);
+    Recorder::Clear();
+    up->BuyBrakeUpgrade();
+    EXPECT_TRUE(Shown(garage->notEnoughCashPopup));
+    EXPECT_EQ(Bike(0).breakingUpgradeLevel(), 0);
+    EXPECT_EQ(PlayerPrefHandler::coins(), Price(0) - 1);
+    EXPECT_TRUE(Played(SoundClip::errorSound));
+    EXPECT_FALSE(Played(SoundClip::PurchaseSound));
+}
+
+TEST_F(UpgradesTest, DotsFollowTheShownBikeAndTheTabOpensOnItsLevels) {
+    Bike(0).speedUpgradeLevel(3);
+    Bike(1).speedUpgradeLevel(1);
+    Browse(0);
+    EXPECT_EQ(LitDots(up->speedDots), 3);
+    Browse(1);
+    EXPECT_EQ(LitDots(up->speedDots), 1);
+    EXPECT_EQ(up->speedLevelText->text, "1/5");
+
+    // Browsing on another tab, then coming back: the tab shows the bike now shown.
+    Tab(CustomizationMode::vehicleColor);
+    Browse(0);
+    Tab(CustomizationMode::vehicleUpgrade);
+    EXPECT_EQ(up->speedLevelText->text, "3/5");
+    EXPECT_EQ(LitDots(up->speedDots), 3);
+}
+
+TEST_F(UpgradesTest, StatsBarsShowBaseStatsPlusUpgrades) {
+    struct Case {
+        int speed, speedLevel;
+        float handling;
+        int handlingLevel, brake, brakeLevel;
+        float speedFill, handlingFill, brakeFill;
+    };
+    const Case cases[] = {
+        {330, 5, 38, 5, 5000, 0, 1.0f, 1.0f, 0.0f},
+        {175, 0, 20, 0, 15000, 0, 0.5f, 0.5f, 1.0f},
+        {175, 1, 20, 1, 5000, 1, 179.0f / 350, 20.4f / 40, 0.04f},
+        {350, 5, 40, 5, 15000, 5, 1.0f, 1.0f, 1.0f},          // clamped
+        {100, 0, 10, 0, 3000, 0, 100.0f / 350, 0.25f, 0.0f},  // below the floor: empty
+    };
+    VehicleInformation& bike = Bike(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        bike.vehicleSpeed = c.speed;
+        bike.vehicleHandling = c.handling;
+        bike.vehicleBreaking = c.brake;
+        bike.speedUpgradeLevel(c.speedLevel);
+        bike.handlingUpgradeLevel(c.handlingLevel);
+        bike.breakingUpgradeLevel(c.brakeLevel);
+        Browse(0);
+        EXPECT_FLOAT_EQ(garage->speedFillImage->fillAmount, c.speedFill);
+        EXPECT_FLOAT_EQ(garage->handlingFillImage->fillAmount, c.handlingFill);
+        EXPECT_NEAR(garage->breakFillImage->fillAmount, c.brakeFill, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace velora::test
