@@ -25,7 +25,8 @@ nlohmann::json AsJson(const AutoPilot::RideResult& r) {
             {"highSpeedTime", r.highSpeedTime},
             {"oncomingTime", r.oncomingTime},
             {"livesLeft", r.livesLeft},
-            {"coinsCollected", r.coinsCollected}};
+            {"coinsCollected", r.coinsCollected},
+            {"coinsPaid", r.coinsPaid}};
 }
 
 void Row(std::ostream& out, const char* name, const std::string& value) {
@@ -52,6 +53,7 @@ void PrintRideResult(const AutoPilot::RideResult& r, bool json, std::ostream& ou
     Row(out, "oncoming lanes", Fixed(r.oncomingTime, 1) + " s");
     Row(out, "lives left", std::to_string(r.livesLeft));
     Row(out, "coins collected", std::to_string(r.coinsCollected));
+    Row(out, "coins paid", std::to_string(r.coinsPaid));
 }
 
 }  // namespace velora

@@ -6,11 +6,14 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/vehicle/AutoRider.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/missions/MissionManager.hpp"
+#include "game/missions/Zun_GameOverPanel.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/RunLayers.hpp"
@@ -24,6 +27,10 @@ namespace {
 constexpr int kConsentScene = 0;
 constexpr int kMenuScene = 2;
 constexpr int kRideScene = 3;
+
+const Zun_GameOverPanel* ResultsPanel() {
+    return FindObjectOfType<Zun_GameOverPanel>(true);
+}
 
 int ActiveScene() {
     const Scene* s = SceneManager::GetActiveScene();
@@ -40,6 +47,18 @@ std::vector<float> RiderLanes(const MissionInformation& mission) {
     if (mission.missionTypes == MissionTypes::Highspeed && mission.twoWay)
         std::erase_if(lanes, [](float x) { return x > 0; });
     return lanes;
+}
+
+// km/h: a pass this much faster than the car stays alongside it for several near misses, each
+// within the combo's window.
+constexpr float kPassSpeed = 10;
+
+// Near passes score: the rider passes cars midway between brushing them and the end of the
+// bike's near-miss rays.
+float PassBeside(const Zun_PlayerHandler& bike) {
+    const auto* body = bike.rigid ? bike.rigid->gameObject()->GetComponent<BoxCollider>() : nullptr;
+    const float halfWidth = body ? body->size.x / 2 : 0;
+    return (Zun_PlayerHandler::kNearMissRayLength + halfWidth) / 2;
 }
 }  // namespace
 
@@ -98,6 +117,12 @@ void AutoPilot::AddRider(Zun_PlayerHandler& bike, const MissionManager& missions
     rider->trafficMask = Zun_TarmoProperties::Shared().trafficCarsLayer;
     rider->pickupMask = static_cast<int>(LayerMask::Bit(RunLayers::kPickups));
     rider->lanes = RiderLanes(mission);
+    rider->splitLines = true;
+    if (mission.missionTypes == MissionTypes::Overtake ||
+        mission.missionTypes == MissionTypes::OvertakeCombo) {
+        rider->passBeside = PassBeside(bike);
+        rider->passSpeed = kPassSpeed;
+    }
     if (mission.missionTypes == MissionTypes::MaintainSpeed)
         rider->SetSpeedWindow(static_cast<float>(mission.maintainMinSpeed),
                               static_cast<float>(mission.maintainMaxSpeed));
@@ -111,11 +136,15 @@ void AutoPilot::OnPlayerDied(Zun_PlayerHandler*) {
 }
 
 bool AutoPilot::done() const {
-    return rideOver && Time::realtimeSinceStartup - overAt_ >= kAfterRide;
+    if (!rideOver || Time::realtimeSinceStartup - overAt_ < kAfterRide) return false;
+    const Zun_GameOverPanel* results = ResultsPanel();
+    return !results || results->paid();
 }
 
 AutoPilot::RideResult AutoPilot::Result() const {
-    return rideOver ? result_ : Snapshot();
+    RideResult r = rideOver ? result_ : Snapshot();
+    if (const Zun_GameOverPanel* results = ResultsPanel()) r.coinsPaid = results->coinsPaid();
+    return r;
 }
 
 AutoPilot::RideResult AutoPilot::Snapshot() const {
@@ -155,6 +184,7 @@ void AutoPilot::RideResult::Describe(Reflector& r) {
     r.Field("oncomingTime", oncomingTime);
     r.Field("livesLeft", livesLeft);
     r.Field("coinsCollected", coinsCollected);
+    r.Field("coinsPaid", coinsPaid);
 }
 
 void AutoPilot::Describe(Reflector& r) {

@@ -29,6 +29,7 @@ class AutoPilot final : public Component {
         float oncomingTime = 0;   // s
         int livesLeft = 0;
         int coinsCollected = 0;
+        int coinsPaid = 0;  // by the results panel: the ride's money and any video bonus
         void Describe(Reflector& r);
     };
 
@@ -50,7 +51,7 @@ class AutoPilot final : public Component {
     void Update() override;
     void Describe(Reflector& r) override;
 
-    // The ride ended and the run has had time to store it.
+    // The ride ended, the run has had time to store it and the results have paid it.
     bool done() const;
     RideResult Result() const;
 

@@ -1,0 +1,202 @@
+#include "game/scenes/ResultsScreen.hpp"
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/menu/SoundsManager.hpp"
+#include "game/menu/Zun_CreateAudioSource.hpp"
+#include "game/missions/Zun_CountAnimation.hpp"
+#include "game/missions/Zun_GameOverPanel.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
+#include "game/scenes/Scenes.hpp"
+#include "game/scenes/UiKit.hpp"
+
+namespace velora {
+
+namespace {
+using namespace UiKit;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr Color kDim{0.02f, 0.03f, 0.06f, 0.88f};
+constexpr Color kShine{1.0f, 0.80f, 0.35f, 0.55f};
+constexpr Color kBannerSpace{0.10f, 0.13f, 0.20f, 0.55f};
+constexpr float kRowTop = -305;
+constexpr float kRowStep = 70;
+constexpr int kTotalRow = 6;  // set a little apart from the lines it adds up
+constexpr float kCountVolume = 0.6f;
+
+// The run controller of the loaded ride, when there is one.
+std::function<void()> Exit(void (Zun_GamePlayHandler::*exit)()) {
+    return [exit] {
+        if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance()) (run->*exit)();
+    };
+}
+
+class Builder {
+  public:
+    explicit Builder(Zun_GameOverPanel& panel) : panel_(panel) {
+        const std::string& tick = GameContent::Get().audio.sounds.countdownTick;
+        countClip_ = tick.empty() ? nullptr : AudioClip::Load(Assets::PathOf(tick));
+    }
+
+    void Results(GameObject* parent) {
+        GameObject* card =
+            Panel(parent, "Results", kCentre, {-290, 0}, {1240, 940}, Palette::kPanel);
+        panel_.missionTitleText = Label(card, "MissionTitle", "", kTop, {0, -70}, {1160, 90}, 64);
+        panel_.missionDecription =
+            Label(card, "MissionDecription", "", kTop, {0, -145}, {1160, 56}, 34, Palette::kMuted);
+        panel_.missionTaskStatus =
+            Label(card, "MissionTaskStatus", "", kTop, {0, -205}, {420, 56}, 40, Palette::kAccent);
+        Caption(card, "RideHeader", "RIDE", 700, kRowTop + 50);
+        Caption(card, "CoinsHeader", "COINS", 1030, kRowTop + 50);
+
+        Row(card, 0, "NearMiss", "NEAR MISSES", &panel_.totalNearMiss, &panel_.totalNearMissMoney);
+        Row(card, 1, "Overspeed", "HIGH SPEED (s)", &panel_.totalOverspeed,
+            &panel_.totalOverspeedMoney);
+        Row(card, 2, "Distance", "DISTANCE (km)", &panel_.totalDistance,
+            &panel_.totalDistanceMoney);
+        Row(card, 3, "OppositeDirection", "ONCOMING LANES (s)", &panel_.totalOppositeDirection,
+            &panel_.totalOppositeDirectionMoney);
+        Row(card, 4, "MissionTask", "CHALLENGE REWARD", nullptr, &panel_.missionTaskMoney);
+        Row(card, 5, "Score", "SCORE", &panel_.totalScore, nullptr);
+        Row(card, kTotalRow, "Total", "TOTAL COINS", nullptr, &panel_.totalMoney);
+        panel_.totalMoney->fontSize = 52;
+        panel_.totalMoney->color = Palette::kAccent;
+        for (Text* counted :
+             {panel_.totalNearMissMoney, panel_.missionTaskMoney, panel_.totalOverspeedMoney,
+              panel_.totalDistanceMoney, panel_.totalScore, panel_.totalMoney})
+            Counted(counted);
+        Buttons(card);
+    }
+
+    void BannerSpace(GameObject* parent) {
+        panel_.bannerPanel =
+            Panel(parent, "BannerPanel", kCentre, {640, 0}, {560, 480}, kBannerSpace);
+        Label(panel_.bannerPanel, "Label", "ADVERTISEMENT", kTop, {0, -30}, {500, 40}, 26,
+              Palette::kMuted);
+    }
+
+    void Offer(GameObject* parent) {
+        GameObject* offer =
+            Panel(parent, "RewardPopUp", kCentre, {0, 0}, {1000, 640}, Palette::kPanel);
+        Label(offer, "Title", "DOUBLE YOUR DISTANCE COINS", kTop, {0, -90}, {940, 90}, 56,
+              Palette::kAccent);
+        Label(offer, "Hint", "WATCH A VIDEO IN", kTop, {0, -180}, {940, 60}, 38, Palette::kMuted);
+        panel_.counter = Label(offer, "Counter", "", kCentre, {0, 10}, {400, 200}, 170);
+        MakeButton(offer, "NoThanksButton", "NO THANKS", kBottom, {0, 90}, {420, 110},
+                   Palette::kSecondary, [panel = &panel_] { panel->Skipped(); });
+        panel_.rewardPopUp = offer;
+    }
+
+    void Bonus(GameObject* parent) {
+        GameObject* bonus =
+            Panel(parent, "RewardGiven", kCentre, {0, 0}, {1000, 640}, Palette::kPanel);
+        Label(bonus, "Title", "BONUS EARNED", kTop, {0, -90}, {940, 90}, 64, Palette::kAccent);
+        panel_.rewardTotalDistance = BonusLine(bonus, "Distance", "DISTANCE (km)", -200);
+        panel_.rewardCashDistance = BonusLine(bonus, "CashDistance", "COINS PER KM  x2", -270);
+        panel_.TotalCashEarned = BonusLine(bonus, "TotalCash", "BONUS COINS", -340);
+        panel_.TotalCashEarned->color = Palette::kAccent;
+        MakeButton(bonus, "ContinueButton", "CONTINUE", kBottom, {0, 90}, {420, 110},
+                   Palette::kAccent, [panel = &panel_] { panel->DisplayResult(); });
+        panel_.rewardGiven = bonus;
+    }
+
+  private:
+    static void Caption(GameObject* card, const std::string& name, const std::string& text, float x,
+                        float y) {
+        Label(card, name, text, kTopLeft, {x, y}, {280, 40}, 28, Palette::kMuted);
+    }
+
+    void Row(GameObject* card, int index, const std::string& name, const std::string& caption,
+             Text** value, Text** money) {
+        const float y =
+            kRowTop - kRowStep * static_cast<float>(index) - (index == kTotalRow ? 10 : 0);
+        Text* label = Label(card, name + "Caption", caption, kTopLeft, {280, y}, {460, 60}, 38);
+        label->alignment = TextAnchor::MiddleLeft;
+        if (value) *value = Label(card, name, "", kTopLeft, {700, y}, {280, 60}, 40);
+        if (money) *money = Label(card, name + "Money", "", kTopLeft, {1030, y}, {300, 60}, 40);
+    }
+
+    static Text* BonusLine(GameObject* bonus, const std::string& name, const std::string& caption,
+                           float y) {
+        Text* label = Label(bonus, name + "Caption", caption, kTopLeft, {320, y}, {520, 60}, 38);
+        label->alignment = TextAnchor::MiddleLeft;
+        return Label(bonus, name, "", kTopLeft, {780, y}, {300, 60}, 44);
+    }
+
+    void Counted(Text* text) {
+        auto* count = text->gameObject()->AddComponent<Zun_CountAnimation>();
+        count->text = text;
+        if (!countClip_) return;
+        count->countingSound = Zun_CreateAudioSource::NewAudioSource(
+            text->gameObject(), "CountSound", 0, 0, kCountVolume, countClip_, true, false, false);
+        count->countingSound->ignoreListenerPause = true;
+        if (SoundsManager* sounds = SoundsManager::Instance; sounds && sounds->MasterMixer)
+            count->countingSound->outputAudioMixerGroup = sounds->MasterMixer->FindGroup("UISFX");
+    }
+
+    void Buttons(GameObject* card) {
+        const Vector2 size{270, 110};
+        MakeButton(card, "MenuButton", "MENU", kBottom, {-450, 80}, size, Palette::kSecondary,
+                   Exit(&Zun_GamePlayHandler::MainMenu));
+        MakeButton(card, "GarageButton", "GARAGE", kBottom, {-150, 80}, size, Palette::kSecondary,
+                   Exit(&Zun_GamePlayHandler::Garage));
+        panel_.playAgainShiney =
+            Panel(card, "PlayAgainShiney", kBottom, {150, 80}, {300, 140}, kShine);
+        panel_.playAgainShiney->GetComponent<Image>()->raycastTarget = false;
+        panel_.playAgainShiney->SetActive(false);
+        panel_.playAgain = MakeButton(card, "PlayAgain", "RESTART", kBottom, {150, 80}, size,
+                                      Palette::kSecondary, Exit(&Zun_GamePlayHandler::RestartGame))
+                               ->gameObject();
+        panel_.nextButton = MakeButton(card, "NextButton", "NEXT", kBottom, {450, 80}, size,
+                                       Palette::kAccent, Exit(&Zun_GamePlayHandler::NextLevel))
+                                ->gameObject();
+        panel_.nextButton->SetActive(false);  // shown when a challenge is won
+    }
+
+    Zun_GameOverPanel& panel_;
+    AudioClip* countClip_ = nullptr;
+};
+}  // namespace
+
+Zun_GameOverPanel* BuildResultsScreen() {
+    ConstructionScope scope;  // the panel wakes wired, to hide the banner space when offline
+    GameObject* canvas = Canvas("ResultsCanvas", 10);
+    GameObject* root = GameObject::Create("GameOverPanel", canvas);
+    root->layer = 5;
+    root->AddComponent<RectTransform>()->Stretch();
+    auto* panel = root->AddComponent<Zun_GameOverPanel>();
+    Builder build(*panel);
+
+    panel->mainBg = FullScreen(root, "MainBg", kDim);
+    GameObject* content = GameObject::Create("Content", root);
+    content->layer = 5;
+    content->AddComponent<RectTransform>()->Stretch();
+    build.Results(content);
+    build.BannerSpace(content);
+    panel->content = content;
+    build.Offer(root);
+    build.Bonus(root);
+    for (GameObject* hidden :
+         {panel->mainBg, panel->content, panel->rewardPopUp, panel->rewardGiven})
+        hidden->SetActive(false);
+
+    BuildLoadingScreen(canvas);  // above the results, as every scene change passes through it
+    return panel;
+}
+
+}  // namespace velora
