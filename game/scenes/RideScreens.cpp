@@ -1,12 +1,31 @@
 #include "game/scenes/RideScreens.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/menu/SoundsManager.hpp"
+#include "game/menu/Zun_CreateAudioSource.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/GameplayHandler.hpp"
+#include "game/run/Zun_DynamicScoreDisplayer.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/scenes/Scenes.hpp"
+#include "game/run/Zun_OptionsHandler.hpp"
+#include "game/run/Zun_UIDashboardDisplay.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 
@@ -16,11 +35,18 @@ namespace {
 using namespace UiKit;
 
 constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kBarSize{900, 36};
-constexpr Vector2 kMarkerSize{10, 56};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kLeft{0, 0.5f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kBarSize{900, 30};
+constexpr Vector2 kMarkerSize{10, 50};
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kBrokenGlass{0.85f, 0.9f, 1.0f, 0.35f};
+constexpr Color kDim{0, 0, 0, 0.7f};
 constexpr float kCoinsPopupTime = 0.8f;
+constexpr float kPopupLifeTime = 1;  // seconds a near-miss pop-up stays
+constexpr float kTickPeriod = 1;     // one countdown tick a second
 
 // The marker copies of a checkpoint course are made from this template.
 const Prefab& CheckpointMarker() {
@@ -38,9 +64,54 @@ const Prefab& CheckpointMarker() {
     return prefab;
 }
 
+// The near-miss pop-up label; the displayer copies it ten times.
+const Prefab& NearMissScore() {
+    static const Prefab prefab{
+        "NearMissScore", [] {
+            GameObject* o = GameObject::Create("NearMissScore");
+            o->layer = 5;
+            o->AddComponent<RectTransform>()->Place(kCentre, {0, 40}, {320, 110});
+            Text* t = o->AddComponent<Text>();
+            t->text = "+10";
+            t->fontSize = 84;
+            t->bold = true;
+            t->color = Palette::kAccent;
+            t->raycastTarget = false;
+            return o;
+        }};
+    return prefab;
+}
+
+// The countdown tick followed by silence up to a second, so the looping source ticks once a
+// second.
+AudioClip* TickLoop() {
+    static AudioClip* loop = []() -> AudioClip* {
+        const std::string& file = GameContent::Get().audio.sounds.countdownTick;
+        const AudioClip* tick = file.empty() ? nullptr : AudioClip::Load(Assets::PathOf(file));
+        if (!tick) return nullptr;
+        std::vector<std::int16_t> data = tick->data();
+        const auto period =
+            static_cast<std::size_t>(kTickPeriod * static_cast<float>(tick->frequency())) *
+            static_cast<std::size_t>(tick->channels());
+        data.resize(std::max(period, data.size()), 0);
+        return AudioClip::Create(tick->name() + "_loop", std::move(data), tick->channels(),
+                                 tick->frequency());
+    }();
+    return loop;
+}
+
+// A panel with a small caption above its value; the value label.
+Text* Stat(GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor,
+           Vector2 position, Vector2 size) {
+    GameObject* panel = Panel(parent, name, anchor, position, size, Palette::kPanel);
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Label(panel, "Caption", caption, kTop, {0, -20}, {size.x, 30}, 24, Palette::kMuted);
+    return Label(panel, "Value", "", kCentre, {0, -14}, {size.x, size.y - 40}, 54);
+}
+
 Image* ProgressBar(GameObject* parent, RideHudCanvas& hud) {
     GameObject* track =
-        Panel(parent, "MissionStatus", kTop, {0, -190}, kBarSize, Palette::kSecondary);
+        Panel(parent, "MissionStatus", kTop, {0, -305}, kBarSize, Palette::kSecondary);
     GameObject* fill = GameObject::Create("Filler", track);
     fill->layer = 5;
     fill->AddComponent<RectTransform>()->Stretch();
@@ -59,7 +130,7 @@ VehicleUIController* Control(GameObject* parent, const char* name, const char* l
                              VehicleUIController::Role role, Vector2 anchor, Vector2 position,
                              Vector2 size) {
     GameObject* o = Panel(parent, name, anchor, position, size, Palette::kSecondary);
-    Label(o, "Label", label, {0.5f, 0.5f}, {0, 0}, size, static_cast<int>(size.y * 0.3f));
+    Label(o, "Label", label, kCentre, {0, 0}, size, static_cast<int>(size.y * 0.3f));
     auto* control = o->AddComponent<VehicleUIController>();
     control->role = role;
     return control;
@@ -81,20 +152,155 @@ void RidingControls(GameObject* canvas, RideHudCanvas& hud) {
     hud.throttle = throttle->gameObject();
     hud.controls->SetActive(false);
 }
+
+// A strip with a caption on the left and its number on the right; the number label.
+Text* Tag(GameObject* canvas, const std::string& name, const std::string& caption, Vector2 anchor,
+          Vector2 position) {
+    GameObject* panel = Panel(canvas, name, anchor, position, {370, 60}, Palette::kPanel);
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Label(panel, "Caption", caption, {0, 0.5f}, {120, 0}, {220, 40}, 28, Palette::kMuted);
+    return Label(panel, "Number", "", {1, 0.5f}, {-70, 0}, {120, 56}, 44, Palette::kAccent);
+}
+
+// The challenge number, shown in a career challenge only.
+Text* Challenge(GameObject* canvas) {
+    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, {-215, -255});
+    number->transform()->parent()->gameObject()->SetActive(PlayerPrefHandler::mode ==
+                                                           PlayerPrefHandler::Mode::Level);
+    return number;
+}
+
+// Just above the rider in the chase views.
+Zun_DynamicScoreDisplayer* NearMissPopups(GameObject* canvas) {
+    GameObject* o = GameObject::Create("NearMissPopups", canvas);
+    o->layer = 5;
+    o->AddComponent<RectTransform>()->Place(kCentre, {0, 70}, {600, 300});
+    Instantiate(NearMissScore(), {}, {1, 0, 0, 0}, o->transform());
+    auto* popups = o->AddComponent<Zun_DynamicScoreDisplayer>();
+    popups->lifeTime = kPopupLifeTime;
+    return popups;
+}
+
+AudioSource* Ticking(GameObject* canvas) {
+    AudioSource* ticking = Zun_CreateAudioSource::NewAudioSource(canvas, "CounterSound", 0, 0, 1,
+                                                                 TickLoop(), true, false, false);
+    ticking->mute = true;
+    return ticking;
+}
+
+// The numbers of the ride, around the rear-view mirror at the top centre; the time panel
+// shows once the bike rides against the clock.
+Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
+    ConstructionScope scope;  // wired before it wakes and finds its panels
+    auto* d = canvas->AddComponent<Zun_UIDashboardDisplay>();
+    d->score = Stat(canvas, "ScorePanel", "SCORE", kTopLeft, {290, -75}, {320, 120});
+    d->speed = Stat(canvas, "SpeedPanel", "KM/H", kTop, {-365, -75}, {270, 120});
+    d->distance = Stat(canvas, "DistancePanel", "DISTANCE", kTop, {365, -75}, {270, 120});
+    d->timeLeft = Stat(canvas, "TimePanel", "TIME LEFT", kTopRight, {-215, -75}, {370, 120});
+    d->timeLeft->transform()->parent()->gameObject()->SetActive(false);
+    d->combo = Stat(canvas, "ComboPanel", "COMBO", kLeft, {170, 130}, {300, 90});
+    d->highSpeed = Stat(canvas, "HighSpeedPanel", "HIGH SPEED", kLeft, {170, 30}, {300, 90});
+    d->oppositeDirection =
+        Stat(canvas, "OppositeDirectionPanel", "ONCOMING", kLeft, {170, -70}, {300, 90});
+    d->bombSlider = UiKit::ProgressBar(canvas, "BombHealth", {0, 200}, {600, 28});
+    d->bombSlider->gameObject()->SetActive(false);
+    d->levelnum = Challenge(canvas);
+    d->counterAudioSource = Ticking(canvas);
+    return d;
+}
+
+void PauseButton(GameObject* canvas) {
+    MakeButton(canvas, "PauseButton", "II", kTopLeft, {70, -75}, {110, 120}, Palette::kSecondary,
+               [] {
+                   if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance()) run->Paused();
+               });
+}
+
+GameObject* PausedButtons(GameObject* menu, Zun_OptionsHandler* pause) {
+    GameObject* panel =
+        Panel(menu, "PausedButtons", kCentre, {0, -40}, {640, 700}, Palette::kPanel);
+    Label(panel, "Title", "PAUSED", kTop, {0, -65}, {600, 100}, 80, Palette::kAccent);
+    const Vector2 size{520, 110};
+    MakeButton(panel, "ResumeButton", "RESUME", kCentre, {0, 135}, size, Palette::kAccent,
+               [pause] { pause->ResumeGame(); });
+    MakeButton(panel, "RestartButton", "RESTART", kCentre, {0, 15}, size, Palette::kSecondary,
+               [pause] { pause->RestartGame(); });
+    MakeButton(panel, "OptionsButton", "OPTIONS", kCentre, {0, -105}, size, Palette::kSecondary,
+               [pause] { pause->OptionsMenu(true); });
+    MakeButton(panel, "MainMenuButton", "MAIN MENU", kCentre, {0, -225}, size, Palette::kSecondary,
+               [pause] { pause->MainMenu(); });
+    return panel;
+}
+
+struct Choice {
+    const char* name;
+    const char* label;
+};
+
+// One row of choices; the chosen one is lit. `choose(k)` stores choice k and applies it.
+void Choices(GameObject* panel, const std::string& caption, float y,
+             const std::vector<Choice>& choices, int chosen, std::function<void(int)> choose) {
+    Label(panel, caption, caption, kCentre, {-300, y}, {300, 60}, 34, Palette::kMuted);
+    auto lit = std::make_shared<std::vector<Image*>>();
+    const auto light = [lit](int k) {
+        for (std::size_t i = 0; i < lit->size(); ++i)
+            (*lit)[i]->color = static_cast<int>(i) == k ? Palette::kAccent : Palette::kSecondary;
+    };
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const int k = static_cast<int>(i);
+        const float x = -60 + 200 * static_cast<float>(i);
+        Button* b =
+            MakeButton(panel, choices[i].name, choices[i].label, kCentre, {x, y}, {180, 90},
+                       Palette::kSecondary, [choose, light, k] {
+                           if (SoundsManager::Instance)
+                               SoundsManager::Instance->PlayUISFXAudioClip(SoundClip::settingClick);
+                           choose(k);
+                           light(k);
+                       });
+        lit->push_back(b->GetComponent<Image>());
+    }
+    light(chosen);
+}
+
+// The riding settings; a change applies to this ride at once.
+void ApplyRidingSettings() {
+    if (GameplayHandler::instance) GameplayHandler::instance->CheckAutoRace();
+}
+
+GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
+    GameObject* panel = Panel(menu, "OptionsMenu", kCentre, {0, -60}, {1000, 600}, Palette::kPanel);
+    Label(panel, "Title", "OPTIONS", kTop, {0, -65}, {900, 100}, 80, Palette::kAccent);
+    Choices(panel, "STEERING", 90,
+            {{"ButtonsChoice", "BUTTONS"}, {"WheelChoice", "WHEEL"}, {"TiltChoice", "TILT"}},
+            PlayerPrefHandler::controlsValue(), [](int k) {
+                PlayerPrefHandler::controlsValue(k);
+                ApplyRidingSettings();
+            });
+    Choices(panel, "THROTTLE", -40, {{"AutoChoice", "AUTO"}, {"ManualChoice", "MANUAL"}},
+            PlayerPrefHandler::autoRace() == 1 ? 0 : 1, [](int k) {
+                PlayerPrefHandler::autoRace(k == 0 ? 1 : 0);
+                ApplyRidingSettings();
+            });
+    MakeButton(panel, "BackButton", "BACK", {0.5f, 0}, {0, 100}, {420, 110}, Palette::kSecondary,
+               [pause] { pause->OptionsMenu(false); });
+    panel->SetActive(false);
+    return panel;
+}
 }  // namespace
 
 RideHudCanvas BuildRideHud() {
     RideHudCanvas hud;
     hud.canvas = Canvas("GameplayCanvas");
-    hud.rideText = Label(hud.canvas, "Ride", "", kTop, {0, -50}, {1800, 80}, 48);
+    hud.dashboard = Dashboard(hud.canvas);
+    PauseButton(hud.canvas);
     hud.objective =
-        Label(hud.canvas, "Objective", "", kTop, {0, -125}, {1700, 60}, 38, Palette::kAccent);
+        Label(hud.canvas, "Objective", "", kTop, {0, -255}, {1100, 56}, 36, Palette::kAccent);
     hud.progress = ProgressBar(hud.canvas, hud);
-    hud.coins = Label(hud.canvas, "Coins", "", {1, 1}, {-230, -190}, {420, 60}, 38);
-    hud.lives =
-        Label(hud.canvas, "Lives", "", {0, 1}, {150, -190}, {200, 60}, 44, Palette::kAccent);
-    hud.coinsPopup = Label(hud.canvas, "CoinsPopup", "+2 COINS", {0.5f, 0.5f}, {0, 220}, {600, 80},
-                           56, Palette::kAccent)
+    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, {-230, -190}, {420, 60}, 38);
+    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {205, -185});
+    hud.popups = NearMissPopups(hud.canvas);
+    hud.coinsPopup = Label(hud.canvas, "CoinsPopup", "+2 COINS", kCentre, {0, 220}, {600, 80}, 56,
+                           Palette::kAccent)
                          ->gameObject();
     hud.coinsPopup->AddComponent<autoClose>()->time = kCoinsPopupTime;
     hud.coinsPopup->SetActive(false);
@@ -106,19 +312,16 @@ RideHudCanvas BuildRideHud() {
     return hud;
 }
 
-RideOverCanvas BuildRideOver() {
-    RideOverCanvas over;
-    GameObject* canvas = Canvas("RideOverCanvas", 10);
-    over.panel = Panel(canvas, "RideOver", {0.5f, 0.5f}, {0, 0}, {1100, 560}, Palette::kPanel);
-    over.headline =
-        Label(over.panel, "Headline", "", {0.5f, 1}, {0, -130}, {1000, 120}, 80, Palette::kAccent);
-    MakeButton(over.panel, "MenuButton", "MENU", {0.5f, 0}, {0, 140}, {520, 140},
-               Palette::kSecondary, [] {
-                   if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance()) run->MainMenu();
-               });
-    over.panel->SetActive(false);
-    BuildLoadingScreen(canvas);
-    return over;
+Zun_OptionsHandler* BuildPauseScreen() {
+    GameObject* canvas = Canvas("PauseCanvas", 5);
+    auto* pause = canvas->AddComponent<Zun_OptionsHandler>();
+    GameObject* menu = FullScreen(canvas, "PausedMenu", kDim);
+    pause->pausedMenu = menu;
+    pause->pausedButtons = PausedButtons(menu, pause);
+    pause->optionsMenu = OptionsMenu(menu, pause);
+    pause->pausedButtons->SetActive(false);
+    menu->SetActive(false);
+    return pause;
 }
 
 }  // namespace velora

@@ -1,7 +1,7 @@
 #pragma once
-// The screens of a ride: the riding HUD canvas (numbers, objective and its progress bar,
-// coins, lives, the coin pop-up, the broken glass and the riding controls) and the
-// always-on canvas with the end-of-ride panel and the loading screen.
+// The screens of a ride: the riding HUD canvas (the dashboard, the near-miss pop-ups, the
+// objective and its progress bar, coins, lives, the coin pop-up, the broken glass, the pause
+// button and the riding controls) and the pause canvas with its buttons and options.
 #include <vector>
 
 namespace velora {
@@ -10,10 +10,14 @@ class GameObject;
 class Image;
 class Text;
 class VehicleUIController;
+class Zun_DynamicScoreDisplayer;
+class Zun_OptionsHandler;
+class Zun_UIDashboardDisplay;
 
 struct RideHudCanvas {
     GameObject* canvas = nullptr;  // the run controller's gameplayCanvas
-    Text* rideText = nullptr;
+    Zun_UIDashboardDisplay* dashboard = nullptr;
+    Zun_DynamicScoreDisplayer* popups = nullptr;
     Text* objective = nullptr;
     Image* progress = nullptr;               // horizontal fill 0..1
     GameObject* checkpointMarker = nullptr;  // template on the progress bar, inactive
@@ -26,12 +30,8 @@ struct RideHudCanvas {
     std::vector<VehicleUIController*> controllers;  // throttle, brake, left, right, horn
 };
 
-struct RideOverCanvas {
-    GameObject* panel = nullptr;  // hidden until the ride ends
-    Text* headline = nullptr;
-};
-
 RideHudCanvas BuildRideHud();
-RideOverCanvas BuildRideOver();
+// The "PauseCanvas"; the panel waits on it, subscribed to the run's pause events.
+Zun_OptionsHandler* BuildPauseScreen();
 
 }  // namespace velora

@@ -1,6 +1,5 @@
 // The mission inside the real gameplay scene: the staged start lets a challenge set the
-// traffic direction before the run controller reads it, and the end of a ride waits on its
-// panel for the player to leave.
+// traffic direction before the run controller reads it, and the desktop pauses a ride.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,26 +91,6 @@ INSTANTIATE_TEST_SUITE_P(
         DirectionCase{"TwoWayChallenge", PlayerPrefHandler::Mode::Level, true, Mode::TwoWay},
         DirectionCase{"Endless", PlayerPrefHandler::Mode::Endless, true, Mode::OneWay}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(GameplaySceneTest, AnEndedRideWaitsOnItsPanelUntilThePlayerGoesToTheMenu) {
-    Ride(PlayerPrefHandler::Mode::Level, 0);
-    GameObject* panel = FindByPath("RideOverCanvas/RideOver");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->activeInHierarchy());
-    MissionManager::instance->failedReason = MissionManager::kTimeOver;
-    MissionManager::instance->MissionOver(false);
-    EXPECT_TRUE(panel->activeInHierarchy());
-    EXPECT_EQ(FindByPath("RideOverCanvas/RideOver/Headline")->GetComponent<Text>()->text,
-              "TIME OVER");
-    Run(5);
-    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 3) << "the ride waits for the player";
-
-    std::string error;
-    ASSERT_TRUE(EventSystem::Click(FindByPath("RideOverCanvas/RideOver/MenuButton"), &error))
-        << error;
-    Run(3);
-    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
-}
 
 TEST_F(GameplaySceneTest, LosingWindowFocusPausesARideUnderWayAndComingBackLeavesItPaused) {
     Ride(PlayerPrefHandler::Mode::Endless, 0);

@@ -1,0 +1,119 @@
+#include "game/run/Zun_DynamicScoreDisplayer.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/menu/Zun_CreateAudioSource.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
+
+namespace velora {
+
+namespace {
+RectTransform* RectOf(const Text* label) {
+    return label->GetComponent<RectTransform>();
+}
+
+void SetAlpha(Text* label, float alpha) {
+    label->color.a = alpha;
+}
+}  // namespace
+
+Zun_DynamicScoreDisplayer* Zun_DynamicScoreDisplayer::Instance() {
+    if (!instance_) instance_ = FindObjectOfType<Zun_DynamicScoreDisplayer>();
+    return instance_;
+}
+
+void Zun_DynamicScoreDisplayer::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void Zun_DynamicScoreDisplayer::OnEnable() {
+    nearMiss_ = Zun_PlayerHandler::OnNearMiss.Add(
+        [this](Zun_PlayerHandler* bike, int score, Side side) { OnNearMiss(bike, score, side); });
+}
+
+void Zun_DynamicScoreDisplayer::OnDisable() {
+    Zun_PlayerHandler::OnNearMiss.Remove(nearMiss_);
+}
+
+void Zun_DynamicScoreDisplayer::Start() {
+    const auto& children = transform()->children();
+    if (!children.empty()) scoreText = children.front()->gameObject()->GetComponent<Text>();
+    if (!scoreText) return;
+    scoreText->gameObject()->SetActive(false);
+    MakeCopies();
+    timer = 0;
+    if (!scoreTexts.empty()) defPos = RectOf(scoreTexts.front())->anchoredPosition;
+}
+
+void Zun_DynamicScoreDisplayer::MakeCopies() {
+    GameObject* original = scoreText->gameObject();
+    for (int k = 0; k < kCopies; ++k) {
+        GameObject* copy = Instantiate(original);
+        if (!copy) return;  // the template was not made from a recipe
+        copy->name = original->name + " (" + std::to_string(k) + ")";
+        copy->SetActive(true);
+        Text* label = copy->GetComponent<Text>();
+        SetAlpha(label, 0);
+        scoreTexts.push_back(label);
+    }
+}
+
+void Zun_DynamicScoreDisplayer::OnNearMiss(Zun_PlayerHandler*, int score, Side side) {
+    score_ = score;
+    const float offset = side == Side::Left ? -kSideOffset : side == Side::Right ? kSideOffset : 0;
+    DisplayScore(offset);
+}
+
+void Zun_DynamicScoreDisplayer::DisplayScore(float offset) {
+    if (scoreTexts.empty()) return;
+    index = (index + 1) % static_cast<int>(scoreTexts.size());
+    Text* label = scoreTexts[static_cast<std::size_t>(index)];
+    label->text = "+" + std::to_string(score_);
+    RectOf(label)->anchoredPosition = defPos + Vector2(offset, 0);
+    timer = lifeTime;
+    PlaySound();
+}
+
+void Zun_DynamicScoreDisplayer::PlaySound() {
+    const std::string& file = Zun_TarmoProperties::Shared().nearMissAudioClip;
+    AudioClip* clip = file.empty() ? nullptr : AudioClip::Load(Assets::PathOf("sounds/" + file));
+    if (!clip) return;
+    nearMissSound = Zun_CreateAudioSource::NewAudioSource(gameObject(), clip->name(), 0, 0, 1, clip,
+                                                          false, false, true);
+    // Heard through the pause, like the soundtrack.
+    nearMissSound->ignoreListenerPause = true;
+    nearMissSound->ignoreListenerVolume = true;
+    nearMissSound->Play();
+}
+
+void Zun_DynamicScoreDisplayer::Update() {
+    const float dt = Time::deltaTime;
+    timer = std::clamp(timer - dt, 0.0f, lifeTime);
+    for (Text* label : scoreTexts) SetAlpha(label, Mathf::Lerp(label->color.a, 0, kFadeRate * dt));
+    if (timer > 0 && index >= 0 && index < static_cast<int>(scoreTexts.size()))
+        SetAlpha(scoreTexts[static_cast<std::size_t>(index)], 1);
+}
+
+void Zun_DynamicScoreDisplayer::Describe(Reflector& r) {
+    r.Computed("Instance", [] { return instance_; });
+    r.Field("scoreText", scoreText);
+    r.Field("scoreTexts", scoreTexts);
+    r.Field("index", index);
+    r.Field("lifeTime", lifeTime);
+    r.Field("timer", timer);
+    r.Field("defPos", defPos);
+    r.Field("nearMissSound", nearMissSound);
+    r.Method("DisplayScore", &Zun_DynamicScoreDisplayer::DisplayScore);
+}
+
+}  // namespace velora

@@ -1,0 +1,129 @@
+// The pause of a ride in the real gameplay scene: the HUD's pause button, the panel's ways out
+// and its riding options.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestPaths.hpp"
+#include "engine/content/AssetReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/scenes/Scenes.hpp"
+
+namespace velora::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class PauseSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Assets::SetRoot(AssetsDir());
+        GameContent::Load();
+        PlayerPrefs::Bind(nullptr);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefHandler::ResetMemory();
+        VehicleInput::Reset();
+        Runtime::Reset();
+        EventSystem::Reset();
+        RegisterScenes({});
+        Time::timeScale = 1;
+    }
+    void TearDown() override {
+        Runtime::Reset();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefHandler::ResetMemory();
+        VehicleInput::Reset();
+        Time::timeScale = 1;
+    }
+    static void Run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
+    }
+    // An endless ride, past its start signal.
+    static Zun_GamePlayHandler* Riding() {
+        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Endless;
+        SceneManager::LoadScene(3);
+        Run(6.5);
+        Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+        EXPECT_TRUE(run && run->gameStarted);
+        return run;
+    }
+    static void Click(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(EventSystem::Click(FindByPath(path), &error)) << path << ": " << error;
+    }
+    static bool Shown(const std::string& path) {
+        const GameObject* o = FindByPath(path);
+        return o && o->activeInHierarchy();
+    }
+    static float Distance() { return FindObjectOfType<Zun_PlayerHandler>()->distance; }
+};
+
+TEST_F(PauseSceneTest, ThePauseButtonHoldsTheRideUntilResumeIsPressed) {
+    Zun_GamePlayHandler* run = Riding();
+    Click("GameplayCanvas/PauseButton");
+    EXPECT_TRUE(run->paused);
+    EXPECT_TRUE(Shown("PauseCanvas/PausedMenu/PausedButtons"));
+    Run(0.5);
+    EXPECT_EQ(Time::timeScale, 0);
+    const float distance = Distance();
+    Run(2);
+    EXPECT_EQ(Distance(), distance);
+
+    Click("PauseCanvas/PausedMenu/PausedButtons/ResumeButton");
+    EXPECT_FALSE(run->paused);
+    EXPECT_FALSE(Shown("PauseCanvas/PausedMenu"));
+    Run(1);
+    EXPECT_GT(Distance(), distance);
+}
+
+TEST_F(PauseSceneTest, ThePanelLeavesForTheMenuOrRidesAgainWithTheClockRunning) {
+    const struct {
+        const char* button;
+        int scene;
+    } cases[] = {{"MainMenuButton", 2}, {"RestartButton", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Riding();
+        Click("GameplayCanvas/PauseButton");
+        Run(0.5);
+        Click(std::string("PauseCanvas/PausedMenu/PausedButtons/") + c.button);
+        Run(3);
+        EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, c.scene);
+        EXPECT_EQ(Time::timeScale, 1);
+        if (c.scene == 3) {
+            EXPECT_FALSE(Zun_GamePlayHandler::Instance()->gameStarted) << "a new ride";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PauseSceneTest, TheOptionsChangeTheRidingControlsAtOnce) {
+    Riding();
+    Click("GameplayCanvas/PauseButton");
+    Click("PauseCanvas/PausedMenu/PausedButtons/OptionsButton");
+    const std::string options = "PauseCanvas/PausedMenu/OptionsMenu/";
+    Click(options + "TiltChoice");
+    EXPECT_EQ(PlayerPrefHandler::controlsValue(), 2);
+    EXPECT_EQ(VehicleInput::mobileController, VehicleInput::MobileController::Tilt);
+    Click(options + "ManualChoice");
+    EXPECT_EQ(PlayerPrefHandler::autoRace(), 0);
+    EXPECT_FALSE(VehicleInput::autoRace);
+    EXPECT_TRUE(FindByPath("GameplayCanvas/Controls/Throttle")->activeSelf());
+    Click(options + "AutoChoice");
+    EXPECT_TRUE(VehicleInput::autoRace);
+    EXPECT_FALSE(FindByPath("GameplayCanvas/Controls/Throttle")->activeSelf());
+}
+
+}  // namespace
+}  // namespace velora::test
