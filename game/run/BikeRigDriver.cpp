@@ -10,7 +10,6 @@ namespace velora {
 void BikeRigDriver::Update() {
     if (!rig || !controller) return;
     rig->speed = controller->rigid() ? controller->rigid()->velocity().z : 0;
-    rig->steer = controller->steerInput;
 }
 
 void BikeRigDriver::Describe(Reflector& r) {

@@ -1,6 +1,6 @@
 #pragma once
-// Feeds the bike model's rig from the vehicle controller: the wheels roll with the speed and
-// the bars turn with the steering. The controller leans the whole model itself.
+// Feeds the bike model's rig from the vehicle controller: the wheels roll with the speed. The
+// controller leans the whole model itself; the rider and the bars have their own controls.
 #include "engine/core/Component.hpp"
 
 namespace velora {

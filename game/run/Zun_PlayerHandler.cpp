@@ -28,6 +28,7 @@
 #include "game/run/Zun_RoadPooling.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
+#include "game/run/camSwitcher.hpp"
 
 namespace velora {
 
@@ -229,6 +230,7 @@ void Zun_PlayerHandler::CostlyHit(const Collision& col, bool trafficCar) {
 
 void Zun_PlayerHandler::FatalCrash(const Collision& col) {
     PlaySound(SoundClip::crashed);
+    if (camSwitcher::instance) camSwitcher::instance->crashed = true;  // its orbit camera
     if (MissionManager::instance) MissionManager::instance->failedReason = MissionManager::kCrashed;
     StartCoroutine(MissionFailedFromCollision(col));
     const Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();

@@ -1,35 +1,135 @@
 #include "game/scenes/RideCamera.hpp"
 
-#include <algorithm>
-
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/graphics/ParticleSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
+#include "game/run/CameraRotateAround.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_PostureStatus.hpp"
+#include "game/run/camSwitcher.hpp"
+#include "game/run/particlesControl.hpp"
 
 namespace velora {
 
-const Zun_PlayerHandler* RideCamera::Bike() {
-    if (!bike_ && run && run->player)
-        bike_ = run->player->GetComponentInChildren<Zun_PlayerHandler>(true);
-    return bike_;
+namespace {
+// The rig's own framing; each bike brings its per-view offsets, pitches and fields of view.
+constexpr int kTotalCams = 3;     // views 0..3
+constexpr float kFlyByAhead = 9;  // m ahead of the bike where the fly-by camera waits
+constexpr float kOutsideNearClip = 0.3f;
+constexpr float kOrbitSpeed = 24;      // degrees per real second
+constexpr float kMirrorFarClip = 160;  // m behind the bike: the traffic that matters
+const Vector2 kMirrorSize{256, 88};    // render target, pixels
+
+void SpeedParticles(GameObject* camera) {
+    // World-space motes ahead of the camera: riding through them reads as speed.
+    GameObject* o = GameObject::Create("Speed Particles", camera);
+    o->transform()->localPosition = {0, 0, 14};
+    o->transform()->SetLocalEulerAngles({0, 180, 0});
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->emissionRate = 0;
+    p->startLifetime = 1.2f;
+    p->startSpeed = 0.5f;
+    p->startSize = 0.05f;
+    p->shapeAngle = 80;
+    p->shapeRadius = 4;
+    p->startColor = {1, 1, 1, 0.7f};
+    p->endColor = {1, 1, 1, 0};
+    p->maxParticles = 60;
+    o->AddComponent<particlesControl>()->particlesystem = p;
 }
 
-void RideCamera::LateUpdate() {
-    const Zun_PlayerHandler* bike = Bike();
-    if (!bike || bike->crashed || bike->cameraOffSet.empty()) return;
-    const auto last = bike->cameraOffSet.size() - 1;
-    const auto k = std::min(static_cast<std::size_t>(std::max(run->CurrentCamView(), 0)), last);
-    const float pitch = k < bike->rotationX.size() ? bike->rotationX[k] : 0;
-    transform()->SetPositionAndRotation(bike->transform()->position() + bike->cameraOffSet[k],
-                                        EulerToQuaternion({pitch, 0, 0}));
-    if (view && k < bike->currentcameraFar.size()) view->fieldOfView = bike->currentcameraFar[k];
+GameObject* OrbitCamera(int view) {
+    GameObject* o = GameObject::Create("Orbit Camera " + std::to_string(view));
+    Camera* c = o->AddComponent<Camera>();
+    c->depth = 1;  // over the run camera
+    c->nearClipPlane = kOutsideNearClip;
+    o->AddComponent<CameraRotateAround>()->rotationSpeed = kOrbitSpeed;
+    o->SetActive(false);
+    return o;
+}
+
+void RearViewMirror() {
+    GameObject* o = GameObject::Create("Rear View Mirror");
+    o->AddComponent<Zun_PostureStatus>();
+    auto* c = GameObject::Create("Mirror Camera", o)->AddComponent<Camera>();
+    c->targetTexture = RideCamera::kMirrorTexture;
+    c->targetTextureSize = kMirrorSize;
+    c->farClipPlane = kMirrorFarClip;
+    c->depth = -1;
+}
+}  // namespace
+
+void RideCamera::OnEnable() {
+    cameraKey_ = VehicleInput::OnCamera().Add([this] { NextView(); });
+}
+
+void RideCamera::OnDisable() {
+    VehicleInput::OnCamera().Remove(cameraKey_);
+}
+
+// The fly-by camera waits until the rider has control, then lets the bike pass it.
+void RideCamera::Update() {
+    if (released_ || !run || !run->gameStarted || !switcher) return;
+    switcher->Camera_Still();
+    released_ = true;
+}
+
+void RideCamera::NextView() {
+    if (!switcher || !switcher->cameraPassed || !run || run->paused) return;
+    switcher->Change_Camera();
 }
 
 void RideCamera::Describe(Reflector& r) {
     r.Field("run", run);
-    r.Field("view", view);
+    r.Field("switcher", switcher);
+    r.Computed("released", [this] { return released_; });
+    r.Method("NextView", &RideCamera::NextView);
+}
+
+Camera* BuildRideCameras(Zun_GamePlayHandler* run) {
+    GameObject* o = GameObject::Create("Main Camera");
+    o->tag = "MainCamera";
+    o->transform()->SetPosition(run->spawnLocation->position() + Vector3(0, 2, -6));
+    o->AddComponent<AudioListener>();
+    Camera* camera = o->AddComponent<Camera>();
+    SpeedParticles(o);
+
+    GameObject* holder = GameObject::Create("Camera Switcher");
+    auto* switcher = holder->AddComponent<camSwitcher>();
+    switcher->backCamera = camera;
+    switcher->totalCams = kTotalCams;
+    switcher->startZ = kFlyByAhead;
+    switcher->farClippingPlane = kOutsideNearClip;
+    switcher->TargetOffset = GameObject::Create("Target Offset")->transform();
+    for (int view = 0; view <= kTotalCams; ++view)
+        switcher->aroundCamera.push_back(OrbitCamera(view));
+    switcher->offset.resize(kTotalCams + 1);
+    switcher->rotationY.resize(kTotalCams + 1);
+    switcher->currentFar.resize(kTotalCams + 1);
+    holder->SetActive(false);  // the bike's spawn switches it on
+    run->camswitcher = switcher;
+
+    auto* binding = o->AddComponent<RideCamera>();
+    binding->run = run;
+    binding->switcher = switcher;
+    RearViewMirror();
+    return camera;
+}
+
+void BuildRearViewMirror(GameObject* hudCanvas) {
+    GameObject* frame = GameObject::Create("Rear View Mirror", hudCanvas);
+    frame->layer = 5;
+    frame->AddComponent<RectTransform>()->Place({0.5f, 1}, {0, -150}, {420, 150});
+    frame->AddComponent<Image>()->color = {0.05f, 0.05f, 0.06f, 0.9f};
+    GameObject* picture = GameObject::Create("Mirror Picture", frame);
+    picture->layer = 5;
+    picture->AddComponent<RectTransform>()->Stretch(8, 8, 8, 8);
+    picture->AddComponent<RawImage>()->renderTarget = RideCamera::kMirrorTexture;
 }
 
 }  // namespace velora

@@ -1,27 +1,46 @@
 #pragma once
-// The ride's camera until the run camera switcher exists: it follows the spawned bike in the
-// current camera view with the bike's own framing for that view, and holds still during a
-// crash so the bike's crash push can move it.
+// The ride's cameras as the gameplay scene builds them, and the scene's bindings of the run
+// camera: the desktop camera key cycles the view while riding, and the start signal releases
+// the intro fly-by.
+//
+//   Main Camera           tag "MainCamera": the run camera, the listener, the speed particles
+//   Camera Switcher       camSwitcher, switched on by the bike's spawn
+//   Target Offset         the chase position the fly-by waits for
+//   Orbit Camera <view>   one per view, switched on by a fatal crash
+//   Rear View Mirror      the mirror camera, drawn into the HUD's mirror image
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 
 namespace velora {
 
 class Camera;
+class camSwitcher;
 class Zun_GamePlayHandler;
-class Zun_PlayerHandler;
 
 class RideCamera final : public Component {
     VELORA_COMPONENT(RideCamera)
   public:
-    Zun_GamePlayHandler* run = nullptr;
-    Camera* view = nullptr;
+    static constexpr int kMirrorTexture = 1;
 
-    void LateUpdate() override;
+    Zun_GamePlayHandler* run = nullptr;
+    camSwitcher* switcher = nullptr;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // The next view, as the change-camera control gives it: only while the ride is shown
+    // and not paused.
+    void NextView();
     void Describe(Reflector& r) override;
 
   private:
-    const Zun_PlayerHandler* Bike();
-    const Zun_PlayerHandler* bike_ = nullptr;  // found once it is spawned
+    bool released_ = false;
+    EventHandle cameraKey_;
 };
+
+// Builds the cameras and wires them to the run controller; returns the main camera.
+Camera* BuildRideCameras(Zun_GamePlayHandler* run);
+// The mirror's picture on the riding HUD, under `hudCanvas`.
+void BuildRearViewMirror(GameObject* hudCanvas);
 
 }  // namespace velora

@@ -138,10 +138,14 @@ std::shared_ptr<Mesh> Handlebar(const Style& s) {
     return b.Build("Bike Handlebar");
 }
 
+Vector3 HipOf(const Style& s) {
+    return {0, s.seatY + 0.06f, -0.28f};
+}
+
 std::shared_ptr<Mesh> Rider(const BikeTemplate& t, const Style& s) {
     const float half = t.wheelbase / 2;
     const Quaternion tilt = EulerToQuaternion({s.riderPitch, 0, 0});
-    const Vector3 hip{0, s.seatY + 0.06f, -0.28f};
+    const Vector3 hip = HipOf(s);
     auto up = [&](Vector3 local) { return hip + tilt * local; };
     const Vector3 grip{s.barWidth / 2 - 0.06f, s.barY, half - 0.15f};
     MeshBuilder b;
@@ -171,6 +175,28 @@ std::shared_ptr<Mesh> Gloves(const Style& s) {
         b.Box({side * (s.barWidth / 2 - 0.06f), s.barY + 0.01f, -0.04f}, {0.1f, 0.08f, 0.1f},
               kBlack);
     return b.Build("Gloves");
+}
+
+// Needles point up at rest on the dial; the dial starts them at its lower left.
+constexpr float kNeedleRest = 135;  // degrees
+
+std::shared_ptr<Mesh> Needle() {
+    return MeshBuilder().Box({0, 0.016f, 0}, {0.005f, 0.032f, 0.004f}, kLamp).Build("Needle");
+}
+
+void Speedometer(BikeModel& m, GameObject* bars, const Style& s,
+                 const std::vector<Material>& materials) {
+    // On the face of the instruments, which lean back toward the rider.
+    const Quaternion tilt = EulerToQuaternion({-30, 0, 0});
+    const Vector3 face = Vector3(0, s.barY + 0.05f, 0.02f) + tilt * Vector3(0, 0, -0.032f);
+    GameObject* dials = Empty("Speedometer", bars, face, {-30, 0, 0});
+    const std::shared_ptr<Mesh> needle = Needle();
+    auto dial = [&](const char* name, float x) {
+        GameObject* d = Empty(name, dials, {x, 0, 0}, {0, 0, kNeedleRest});
+        return MeshObject("Needle", d, needle, materials)->transform();
+    };
+    m.kphNeedle = dial("KPH Dial", -0.04f);
+    m.mphNeedle = dial("MPH Dial", 0.04f);
 }
 
 void LightPool(BikeModel& m, GameObject* root, const BikeTemplate& t) {
@@ -232,13 +258,15 @@ BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& t, Color paint)
     m.paintSlots = {kPaint};
     GameObject* rear =
         MeshObject("Rear Wheel", lean, Wheel(r), materials, {0, r, -half})->gameObject();
-    m.rider = MeshObject("Rider", lean, Rider(t, s), materials)->gameObject();
+    m.rider = Empty("Rider", lean, HipOf(s));
+    MeshObject("Rider Body", m.rider, Rider(t, s), materials, -HipOf(s));
     GameObject* steering = Empty("Steering", lean, {0, 0, half - 0.12f});
     GameObject* fork = MeshObject("Fork", steering, Fork(t, s), materials)->gameObject();
     GameObject* front =
         MeshObject("Front Wheel", fork, Wheel(r), materials, {0, r, 0.12f})->gameObject();
     GameObject* bars = MeshObject("Handlebar", steering, Handlebar(s), materials)->gameObject();
     m.hands = MeshObject("Hands", steering, Gloves(s), materials)->gameObject();
+    Speedometer(m, bars, s, materials);
     // The light pool lies on the road; the bike's own parts never catch it.
     for (MeshRenderer* part : m.root->GetComponentsInChildren<MeshRenderer>(true))
         part->receiveProjectors = false;
@@ -247,13 +275,13 @@ BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& t, Color paint)
     m.meshes = {m.frame->gameObject(), rear, m.rider, fork};
     m.handleCameraMeshes = {bars, m.hands};
 
+    m.lean = lean->transform();
+    m.steering = steering->transform();
     m.rig = m.root->AddComponent<BikeRig>();
-    m.rig->leanPivot = lean->transform();
-    m.rig->steerPivot = steering->transform();
+    m.rig->rider = m.rider->transform();
     m.rig->frontWheel = front->transform();
     m.rig->rearWheel = rear->transform();
     m.rig->wheelRadius = r;
-    m.rig->maxLean = t.maxLean > 0 ? t.maxLean : m.rig->maxLean;
     return m;
 }
 

@@ -6,10 +6,11 @@
 //     Lean                    rolls about the contact line
 //       Frame                 tank, seat, engine, exhaust, tail (paint in slot 0)
 //       Rear Wheel
-//       Rider                 torso, helmet, arms, legs
+//       Rider                 pivots at the seat: torso, helmet, arms, legs
 //       Steering              turns about the steering head
 //         Fork                fork, front wheel, fender, headlight
 //         Handlebar           bars and instruments (the first-person view's)
+//           Speedometer       km/h and mph needles on the instruments' face
 //         Hands
 //       Head Light, Brake Light, Nitro Flame
 //     Light Pool              projector and sprite under the bike (not leaning)
@@ -27,10 +28,15 @@ class MeshRenderer;
 class ParticleSystem;
 class Projector;
 class SpriteRenderer;
+class Transform;
 
 struct BikeModel {
     GameObject* root = nullptr;
     BikeRig* rig = nullptr;
+    Transform* lean = nullptr;      // the body that rolls
+    Transform* steering = nullptr;  // turns with the bars
+    Transform* kphNeedle = nullptr;
+    Transform* mphNeedle = nullptr;
     MeshRenderer* frame = nullptr;
     std::vector<int> paintSlots;                  // the frame's painted material slots
     std::vector<GameObject*> meshes;              // shown in the outside camera views

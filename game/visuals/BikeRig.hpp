@@ -5,20 +5,18 @@ namespace velora {
 
 class Transform;
 
-// Poses a bike model after every frame's updates: the body leans into turns about the
-// tyres' contact line, the fork and bars turn with the steering and the wheels roll with
-// the speed. Whatever rides the bike sets lean, steer and speed.
+// Poses the rider and the wheels of a bike model after every frame's updates: the rider
+// leans into the turn by `lean` (the rider's "lean" parameter) and the wheels roll with the
+// speed. Whatever rides the bike sets lean and speed; the bars and the body's roll belong to
+// the handlebar's own control.
 class BikeRig final : public Component {
     VELORA_COMPONENT(BikeRig)
   public:
-    float lean = 0;   // -1 hard left .. 1 hard right
-    float steer = 0;  // -1 .. 1
-    float speed = 0;  // m/s forward
-    float maxLean = 28;
-    float maxSteer = 18;
+    float lean = 0;     // -1 hard left .. 1 hard right
+    float speed = 0;    // m/s forward
+    float maxLean = 9;  // degrees the rider leans in, on top of the bike's own lean
     float wheelRadius = 0.3f;
-    Transform* leanPivot = nullptr;
-    Transform* steerPivot = nullptr;
+    Transform* rider = nullptr;  // pivots at the seat
     Transform* frontWheel = nullptr;
     Transform* rearWheel = nullptr;
 

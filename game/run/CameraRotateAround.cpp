@@ -1,0 +1,28 @@
+#include "game/run/CameraRotateAround.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+
+namespace velora {
+
+void CameraRotateAround::OnEnable() {
+    active = true;
+}
+
+void CameraRotateAround::Update() {
+    if (!active || !target) return;
+    const Quaternion turn =
+        glm::angleAxis(rotationSpeed * Time::unscaledDeltaTime * Mathf::Deg2Rad, Vector3(0, 1, 0));
+    const Vector3 pivot = target->position();
+    transform()->SetPositionAndRotation(pivot + turn * (transform()->position() - pivot),
+                                        turn * transform()->rotation());
+}
+
+void CameraRotateAround::Describe(Reflector& r) {
+    r.Field("target", target);
+    r.Field("rotationSpeed", rotationSpeed);
+    r.Field("active", active);
+}
+
+}  // namespace velora

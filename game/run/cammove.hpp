@@ -1,0 +1,17 @@
+#pragma once
+// A cut-scene camera's slow drift along its own forward axis, on game time.
+#include "engine/core/Component.hpp"
+
+namespace velora {
+
+class cammove final : public Component {
+    VELORA_COMPONENT(cammove)
+  public:
+    bool startMove = false;
+
+    void OnEnable() override;
+    void Update() override;
+    void Describe(Reflector& r) override;
+};
+
+}  // namespace velora
