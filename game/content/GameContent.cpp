@@ -3,6 +3,8 @@
 #include "game/content/ClipCatalog.hpp"
 #include "game/content/EnvironmentsLoader.hpp"
 #include "game/content/GameplayLoader.hpp"
+#include "game/content/GarageLoader.hpp"
+#include "game/content/MenuLoader.hpp"
 #include "game/content/MissionsContent.hpp"
 #include "game/content/PickupsLoader.hpp"
 #include "game/content/RoadLoader.hpp"
@@ -27,6 +29,7 @@ void GameContent::Load() {
     PlayerCarsContent cars = PlayerCarsContent::Load();
     loaded.playerCars = std::move(cars.playerCars);
     loaded.vehicles = std::move(cars.vehicles);
+    loaded.garage = GarageLoader::Load();
     MissionsContent missions = MissionsContent::Load();
     loaded.missions = std::move(missions.missions);
     loaded.endless = std::move(missions.endless);
@@ -35,6 +38,7 @@ void GameContent::Load() {
     loaded.environments = EnvironmentsLoader::Load(loaded.road);
     loaded.pickups = PickupsLoader::Load(clips);
     loaded.gameplay = GameplayLoader::Load();
+    loaded.menu = MenuLoader::Load();
     Instance() = std::move(loaded);
 }
 

@@ -6,6 +6,8 @@
 #include "game/content/PlayerCarsContent.hpp"
 #include "game/content/StartupContent.hpp"
 #include "game/content/VehicleInformationData.hpp"
+#include "game/garage/GarageSettings.hpp"
+#include "game/menu/MenuSettings.hpp"
 #include "game/missions/MissionInformation.hpp"
 #include "game/run/Environment.hpp"
 #include "game/run/GameplaySettings.hpp"
@@ -28,6 +30,7 @@ class GameContent {
     Zun_TarmoProperties tarmoProperties;
     Zun_PlayerCars playerCars;
     std::vector<VehicleInformationData> vehicles;  // the garage catalogue, same order as playerCars
+    GarageSettings garage;
     std::vector<MissionInformation> missions;
     MissionInformation endless;
     RoadSettings road;
@@ -35,6 +38,7 @@ class GameContent {
     std::vector<Environment> environments;  // env1..env4
     PickupSettings pickups;
     GameplaySettings gameplay;
+    MenuSettings menu;
 };
 
 }  // namespace velora

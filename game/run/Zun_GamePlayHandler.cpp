@@ -1,5 +1,6 @@
 #include "game/run/Zun_GamePlayHandler.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
+#include "game/garage/VehiclePropertiesHandler.hpp"
+#include "game/menu/MainMenuManager.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
@@ -25,6 +28,7 @@
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
+#include "game/run/camSwitcher.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/startup/SceneLoader.hpp"
 
@@ -136,6 +140,9 @@ Routine Zun_GamePlayHandler::SpawnCar() {
         co_return;
     }
     player = bike->gameObject();
+    // The bike wears the paint, light colour and stance chosen in the garage.
+    if (auto* garageLook = player->GetComponent<VehiclePropertiesHandler>())
+        garageLook->UpdateVehicleValues();
     player->transform()->SetPositionAndRotation(at, Quaternion(1, 0, 0, 0));
     Zun_PlayerHandler* handler = playerHandler();
     if (handler) HandCameraToBike(*handler);
@@ -152,15 +159,40 @@ Routine Zun_GamePlayHandler::SpawnCar() {
         bike->lowBeamHeadLightsOn = true;
 }
 
-// The camera switcher takes the bike's views when the run cameras are built; until then the
-// scene's follow camera finds the bike itself.
-void Zun_GamePlayHandler::HandCameraToBike(Zun_PlayerHandler&) {}
+void Zun_GamePlayHandler::HandCameraToBike(Zun_PlayerHandler& bike) {
+    if (!camswitcher) return;
+    const auto i = static_cast<std::size_t>(camswitcher->curentCamCount);
+    if (i < bike.cameraOffSet.size() && i < camswitcher->offset.size())
+        camswitcher->offset[i] = bike.cameraOffSet[i];
+    if (i < bike.rotationX.size() && i < camswitcher->rotationY.size())
+        camswitcher->rotationY[i] = bike.rotationX[i];
+    camswitcher->gameObject()->SetActive(true);
+    camswitcher->cameraTarget = bike.transform();
+}
 
-void Zun_GamePlayHandler::All_Camera_Offsets() {}  // with the run cameras, as above
+// Each bike frames itself: the switcher takes every view the bike has.
+void Zun_GamePlayHandler::All_Camera_Offsets() {
+    Zun_PlayerHandler* bike = playerHandler();
+    if (!camswitcher || !bike) return;
+    const std::size_t views = bike->cameraOffSet.size();
+    if (bike->currentcameraFar.size() < views || bike->rotationX.size() < views) {
+        Debug::LogError("Zun_GamePlayHandler: the bike's camera lists differ in length");
+        return;
+    }
+    camswitcher->offset.resize(std::max(camswitcher->offset.size(), views));
+    camswitcher->currentFar.resize(std::max(camswitcher->currentFar.size(), views));
+    camswitcher->rotationY.resize(std::max(camswitcher->rotationY.size(), views));
+    for (std::size_t k = 0; k < views; ++k) {
+        camswitcher->currentFar[k] = bike->currentcameraFar[k];
+        camswitcher->offset[k] = bike->cameraOffSet[k];
+        camswitcher->rotationY[k] = bike->rotationX[k];
+    }
+    camswitcher->nearClippingPlane = bike->nearClipping;
+    camswitcher->InnerCameraCheck();
+}
 
-// The view the player last chose; the camera switcher will own it.
 int Zun_GamePlayHandler::CurrentCamView() const {
-    return PlayerPrefs::GetInt("CurrentCam", 0);
+    return camswitcher ? camswitcher->curentCamCount : PlayerPrefs::GetInt("CurrentCam", 0);
 }
 
 Routine Zun_GamePlayHandler::WaitForGameStart() {
@@ -261,7 +293,7 @@ void Zun_GamePlayHandler::MainMenu() {
 
 void Zun_GamePlayHandler::Garage() {
     PlaySound(SoundClip::GameplayGeneric);
-    // The main menu opens on the garage once it is built; until then it opens as usual.
+    MainMenuManager::FromGarage = true;  // the menu opens straight on the garage
     LoadMenuScene();
     Lumo_AdsManager::hideAdaptiveBanner();
 }
@@ -291,6 +323,7 @@ void Zun_GamePlayHandler::Describe(Reflector& r) {
     r.Field("paused", paused);
     r.Field("totalPlayedCount", totalPlayedCount);
     r.Field("gameplaySoundtrack", gameplaySoundtrack);
+    r.Field("camswitcher", camswitcher);
     r.Field("_UIController", _UIController);
     r.Field("startCutScene", startCutScene);
     r.Field("endCutScene", endCutScene);

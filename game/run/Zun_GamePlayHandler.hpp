@@ -15,6 +15,7 @@ namespace velora {
 
 class AudioSource;
 class VehicleUIController;
+class camSwitcher;
 class Zun_PlayerHandler;
 
 class Zun_GamePlayHandler final : public Component {
@@ -42,6 +43,7 @@ class Zun_GamePlayHandler final : public Component {
     bool paused = false;
     int totalPlayedCount = 0;
     AudioSource* gameplaySoundtrack = nullptr;
+    camSwitcher* camswitcher = nullptr;  // receives the bike's framing per view
     std::vector<VehicleUIController*> _UIController;
     GameObject* startCutScene = nullptr;
     GameObject* endCutScene = nullptr;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
@@ -16,18 +15,19 @@
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/DesktopPause.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/RoadPrefabs.hpp"
 #include "game/run/RunLayers.hpp"
-#include "game/run/DesktopPause.hpp"
 #include "game/run/RunRecipe.hpp"
 #include "game/run/TrafficPrefabs.hpp"
+#include "game/run/Zun_BarrierCollisionProtector.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_RoadPooling.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
+#include "game/scenes/ResultsScreen.hpp"
 #include "game/scenes/RideCamera.hpp"
-#include "game/scenes/RideHud.hpp"
 #include "game/scenes/RideScreens.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
@@ -58,15 +58,7 @@ const Environment& ChosenEnvironment(const std::vector<Environment>& looks) {
 }
 
 Camera* MainCamera(Zun_GamePlayHandler* run) {
-    GameObject* o = GameObject::Create("Main Camera");
-    o->tag = "MainCamera";
-    o->transform()->SetPosition(run->spawnLocation->position() + Vector3(0, 2, -6));
-    o->AddComponent<AudioListener>();
-    Camera* camera = o->AddComponent<Camera>();
-    auto* follow = o->AddComponent<RideCamera>();
-    follow->run = run;
-    follow->view = camera;
-    return camera;
+    return BuildRideCameras(run);
 }
 
 // One root per environment, each with its sky, fog and light; the gameplay handler shows
@@ -90,8 +82,12 @@ GameObject* Snowfall(Camera* camera) {
 }
 
 Zun_RoadPooling* Road(Camera* camera, const GameContent& content, const Environment& look) {
-    Zun_RoadPooling* pool =
-        RoadPrefabs::RoadPool(camera, content.road, content.pickups, look, -kRoadBehindStart);
+    Zun_RoadPooling* pool = RoadPrefabs::RoadPool(
+        camera, content.road, content.pickups, look, -kRoadBehindStart,
+        [](GameObject* protector, bool left) {
+            protector->AddComponent<Zun_BarrierCollisionProtector>()->collisionSide =
+                left ? CollisionSide::Left : CollisionSide::Right;
+        });
     // Scenery rides along with its piece when the pool moves it.
     std::uint32_t seed = 1;
     for (std::size_t k = 0; k < pool->roadObjects.size(); ++k)
@@ -191,14 +187,6 @@ void Missions(const GameContent& content, Zun_GamePlayHandler* run, CheckpointMi
     missions->positionSets = EndCutScenePlaces(content.playerCars);
 }
 
-void RideHudOn(Zun_GamePlayHandler* run, const RideHudCanvas& hud, const RideOverCanvas& over) {
-    auto* display = GameObject::Create("Ride HUD")->AddComponent<RideHud>();
-    display->run = run;
-    display->rideText = hud.rideText;
-    display->rideOverPanel = over.panel;
-    display->rideOverHeadline = over.headline;
-}
-
 void StagedStart(GameObject* runController) {
     auto* staged = GameObject::Create("Staged Start")->AddComponent<EnableComponentsInOrder>();
     staged->delayValue = kRunControllerDelay;
@@ -232,14 +220,15 @@ void BuildGameplayScene(const SceneOptions& options) {
 
     // The screens.
     const RideHudCanvas hud = BuildRideHud();
-    const RideOverCanvas over = BuildRideOver();
+    BuildRearViewMirror(hud.canvas);
+    BuildPauseScreen();
+    BuildResultsScreen();
 
     // The ride.
     WireRun(ride.run, hud, endCutScene);
     WireGameplay(ride.gameplay, traffic, lifePickups, hud, snow, environments);
     Lives(content.gameplay, hud.lives, lifePickups);
     Missions(content, ride.run, gate, traffic, hud, endCutScene);
-    RideHudOn(ride.run, hud, over);
 
     ride.run->gameObject()->AddComponent<DesktopPause>()->run = ride.run;
     StagedStart(ride.run->gameObject());

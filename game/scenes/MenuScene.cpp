@@ -1,21 +1,66 @@
+// Scene 2, the menu: the main menu and its panels (mode, environment, career list, garage,
+// settings, exit question, loading, daily rewards) on one canvas, the shared top bar with the
+// back button and the coins, the first-visit tutorial and the loading screen.
 #include "engine/core/GameObject.hpp"
-#include "game/menu/SceneMusic.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/menu/MainMenuManager.hpp"
+#include "game/profile/Lumo_DailyRewards.hpp"
+#include "game/scenes/GarageScreen.hpp"
+#include "game/scenes/MenuScreens.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
-#include "game/startup/SceneLoader.hpp"
 
 namespace velora {
 
+namespace {
+MainMenuManager* MenuManager(const MenuSettings& s) {
+    auto* menu = GameObject::Create("MainMenuManager")->AddComponent<MainMenuManager>();
+    menu->storeAddress = s.storeAddress;
+    menu->applicationId = s.applicationId;
+    menu->developerId = s.developerId;
+    menu->panelIndex = PanelInfo::menuPanel;  // the panel shown when the scene starts
+    return menu;
+}
+
+// Row v of the table holds panel v; row 8 stays empty.
+void PanelTable(MainMenuManager* menu, PanelInfo panel, GameObject* object) {
+    const auto row = static_cast<std::size_t>(panel);
+    if (menu->panelsData.size() <= row) menu->panelsData.resize(row + 1);
+    for (std::size_t i = 0; i < menu->panelsData.size(); ++i)
+        menu->panelsData[i].panelName = static_cast<PanelInfo>(i);
+    menu->panelsData[row].panelObject = object;
+}
+}  // namespace
+
 void BuildMenuScene() {
-    using namespace UiKit;
-    GameObject* canvas = Canvas("MenuCanvas");
-    GameObject* backdrop = FullScreen(canvas, "Backdrop", Palette::kBackdrop);
-    Label(backdrop, "Title", "MAIN MENU", {0.5f, 1}, {0, -160}, {1400, 160}, 110, Palette::kAccent);
-    MakeButton(backdrop, "PlayButton", "RIDE", {0.5f, 0.5f}, {0, -60}, {560, 150}, Palette::kAccent,
-               [] { SceneLoader::Instance->LoadNewScene(3); });
+    const GameContent& content = GameContent::Get();
+    const MenuSettings& s = content.menu;
+    GameObject* canvas = UiKit::Canvas("MenuCanvas");
+    UiKit::FullScreen(canvas, "Backdrop", UiKit::Palette::kBackdrop);
+
+    MainMenuManager* menu = MenuManager(s);
+    // Always on, so it checks for a due reward whichever panel is shown.
+    auto* rewards = GameObject::Create("DailyRewards")->AddComponent<Lumo_DailyRewards>();
+
+    const MainMenuScreen main = BuildMainMenuPanel(canvas, s, menu, rewards);
+    const ModeScreen mode = BuildModePanel(canvas, s, menu);
+    PanelTable(menu, PanelInfo::menuPanel, main.panel);
+    PanelTable(menu, PanelInfo::modeSelectionPanel, mode.panel);
+    PanelTable(menu, PanelInfo::levelSelectionPanel,
+               BuildCareerPanel(canvas, s, content.missions, menu));
+    PanelTable(menu, PanelInfo::garagePanel, BuildGarageScreen(canvas));
+    PanelTable(menu, PanelInfo::settingPanel, BuildSettingsPanel(canvas, s));
+    PanelTable(menu, PanelInfo::exitPanel, BuildExitPanel(canvas, s, menu));
+    PanelTable(menu, PanelInfo::loadingPanel, BuildLoadingPanel(canvas, s));
+    PanelTable(menu, PanelInfo::dailyReward, BuildDailyRewardPanel(canvas, s, rewards));
+    PanelTable(menu, PanelInfo::EnvSelection, BuildEnvPanel(canvas, s, menu));
+    menu->selectiveButton = mode.markers;
+
+    const TopBar bar = BuildTopBar(canvas, s, menu);
+    menu->backButton = bar.backButton;
+    menu->cashText = {bar.coins};
+    menu->tutorialObject = BuildTutorial(canvas, s, menu, rewards, main.playButton);
     BuildLoadingScreen(canvas);
-    GameObject::Create("Music")->AddComponent<SceneMusic>()->transition =
-        "PlayManuMusicFromGameplay";
 }
 
 }  // namespace velora

@@ -11,7 +11,7 @@ TEST_F(SoundTest, MenuMusicFadesInWhenTheMenuStarts) {
     ConsentGivenBefore(*game);
     ASSERT_GT(AdvanceToScene(*game, 2, 10), 0);
     const int since = Ok(*game, {{"cmd", "events"}, {"kind", "audio"}})["next"];
-    Frames(*game, 2);  // the menu's components start in the frame after it arrives
+    Advance(*game, 0.2);  // the main menu hands the music over 0.1 s into its start
 
     const json events =
         Ok(*game, {{"cmd", "events"}, {"kind", "audio"}, {"since", since}})["events"];

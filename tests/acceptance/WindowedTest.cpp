@@ -49,7 +49,10 @@ TEST_F(WindowedTest, ConsentMenuAndRideAreDrawnInTheWindow) {
     // Another screen: the dialog is gone.
     EXPECT_GT(menu.Difference(kCentre, consent, kCentre), 10);
 
-    Click(*game, "MenuCanvas/Backdrop/PlayButton");
+    // An endless ride: straight from the environment choice.
+    for (const char* step : {"SelectModeEndless", "Enable_Env"})
+        Ok(*game, {{"cmd", "call"}, {"component", "MainMenuManager"}, {"method", step}});
+    Click(*game, "MenuCanvas/EnvSelectionPanel/ConfirmButton");
     ASSERT_GT(AdvanceToScene(*game, 3, 15), 0);
     for (int i = 0; i < 5; ++i)
         Advance(*game, 2);  // past the start signal, riding; the

@@ -54,7 +54,11 @@ TEST_F(SoundScenesTest, UnderTheNullBackendTheMenuSceneIsHeardFadingTheMenuMusic
     ASSERT_STREQ(AudioSystem::backend().name(), "null");
     Recorder::Clear();
     SceneManager::LoadScene(2);
-    Frames(2);  // built at the end of the first frame, started in the second
+    Frames(1);
+    // The main menu hands the music over 0.1 s into its start.
+    int frames = 0;
+    while (AudioEvents("fade").empty() && frames++ < 30) Frames(1);
+    EXPECT_NEAR(frames / 60.0, 0.1, 2.0 / 60);
     const std::string runTrack = SoundsManager::Instance->gameplayAudioSource->clip->name();
     EXPECT_THAT(
         AudioEvents("fade"),
@@ -63,13 +67,16 @@ TEST_F(SoundScenesTest, UnderTheNullBackendTheMenuSceneIsHeardFadingTheMenuMusic
     const VoiceFrame* menu = Voice("menu_theme");
     ASSERT_NE(menu, nullptr);
     const float early = menu->gain;
-    Seconds(2.5);
-    const float middle = Voice("menu_theme")->gain;
-    Seconds(3);
-    const float full = Voice("menu_theme")->gain;
-    EXPECT_LT(early, middle);
-    EXPECT_NEAR(middle, full * (2.5f + 1.0f / 60) / 5, 1e-4f);  // linear, from the first frame on
-    EXPECT_NEAR(full,
+    Seconds(1.0);
+    const float rising = Voice("menu_theme")->gain;
+    EXPECT_LT(early, rising);
+    EXPECT_NEAR(rising,
+                0.5f * (1.0f + 1.0f / 60) / 5 *
+                    SoundsManager::Instance->menuAudioSource->outputAudioMixerGroup->gain(),
+                1e-3f)
+        << "linear, from the hand-over on";
+    Seconds(6.5);  // the menu panel's own hand-over at 1.3 s fades on to the same level
+    EXPECT_NEAR(Voice("menu_theme")->gain,
                 0.5f * SoundsManager::Instance->menuAudioSource->outputAudioMixerGroup->gain(),
                 1e-4f);
 }

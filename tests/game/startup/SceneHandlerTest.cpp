@@ -8,6 +8,7 @@
 
 #include "StartupFixture.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/menu/MainMenuManager.hpp"
 #include "game/startup/SceneHandler.hpp"
 #include "game/startup/SceneLoader.hpp"
 
@@ -130,7 +131,9 @@ TEST_F(SceneHandlerLoaderTest, UnloadingAnAdditiveSceneKeepsTheMenusLoader) {
     ASSERT_FALSE(SceneManager::IsLoaded(3));
     EXPECT_EQ(SceneLoader::Instance, menuLoader);
 
-    Click("MenuCanvas/Backdrop/PlayButton");
+    PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Endless;
+    MainMenuManager::Instance->Enable_Env();
+    Click("MenuCanvas/EnvSelectionPanel/ConfirmButton");
     EXPECT_GT(RunUntil([] { return ActiveScene() == 3; }), 0);
     EXPECT_FALSE(SceneManager::IsLoaded(2));
 }

@@ -1,0 +1,12 @@
+#include "game/menu/PanelData.hpp"
+
+#include "engine/core/Reflect.hpp"
+
+namespace velora {
+
+void PanelData::Describe(Reflector& r) {
+    r.Field("panelName", panelName);
+    r.Field("panelObject", panelObject);
+}
+
+}  // namespace velora

@@ -1,0 +1,13 @@
+#include "game/missions/MissionLock.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/ui/Selectable.hpp"
+
+namespace velora {
+
+void MissionLock::Describe(Reflector& r) {
+    r.Field("missionButton", missionButton);
+    r.Computed("missionInformation", [this] { return missionInformation; });
+}
+
+}  // namespace velora

@@ -1,0 +1,188 @@
+#include "game/profile/Lumo_DailyRewards.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/device/Device.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/menu/MainMenuManager.hpp"
+#include "game/menu/SoundsManager.hpp"
+#include "game/profile/Helper.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
+
+namespace velora {
+
+namespace {
+constexpr const char* kClaimed = "CLAIMED";
+
+// 250.7 as "250.7", 1000 as "1000".
+std::string Plain(float amount) {
+    std::ostringstream out;
+    out << amount;
+    return out.str();
+}
+
+Text* StateLabel(GameObject* card) {
+    const auto& children = card->transform()->children();
+    return children.size() > 1 ? children[1]->gameObject()->GetComponent<Text>() : nullptr;
+}
+}  // namespace
+
+void Lumo_DailyRewards::OnEnable() {
+    if (initOnEnable) Invoke("InitDailyRewards", kInitDelay, [this] { InitDailyRewards(); });
+}
+
+DateTime Lumo_DailyRewards::Now() const {
+    return isDebug ? debugNowTime : Device::Now();
+}
+
+void Lumo_DailyRewards::InitDailyRewards() {
+    if (!CheckForAvailebleReward()) return;
+    UpdateUi();
+}
+
+void Lumo_DailyRewards::ShowDailyRewardsPanel(bool forceShow) {
+    InitDailyRewards();
+    if (forceShow && dailyRewardsPanel) dailyRewardsPanel->SetActive(true);
+}
+
+bool Lumo_DailyRewards::CheckForAvailebleReward() {
+    const std::string text = PlayerPrefHandler::lastDateTime();
+    const std::optional<DateTime> last = DateTime::Parse(text);
+    if (!last) {
+        Debug::LogWarning("Daily rewards: the last claim \"" + text + "\" is not a date-time");
+        return false;
+    }
+    lastClaim_ = last;
+    for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
+        if (PlayerPrefHandler::GetRewardDayValue(i) != 1) {
+            currentRewardDay = i;
+            Look(i, Color::White(), "");
+            break;
+        }
+        Look(i, claimedColor, claimedSprite, kClaimed);
+    }
+    isRewardAvailable = Now() - *last >= kDay;
+    return true;
+}
+
+void Lumo_DailyRewards::UpdateUi() {
+    if (isDebug && debugPanel) debugPanel->SetActive(true);
+    if (countdown_) StopCoroutine(countdown_);
+    countdown_ = 0;
+    const bool hasCard =
+        currentRewardDay >= 0 && currentRewardDay < static_cast<int>(rewards.size());
+    if (isRewardAvailable) {
+        if (MainMenuManager::Instance) MainMenuManager::Instance->EnableDailyReward();
+        if (timeDueText) timeDueText->text = "CLAIM YOUR REWARD!";
+        if (hasCard) {
+            Look(currentRewardDay, unclaimedAvailableColor, rewardReadySprite);
+            if (popupRewardText)
+                popupRewardText->text =
+                    "YOU GOT " +
+                    Plain(rewards[static_cast<std::size_t>(currentRewardDay)].rewardAmount) +
+                    " CASH AS REWARD";
+        }
+        if (claimBtn) claimBtn->interactable = true;
+    } else {
+        if (hasCard) Look(currentRewardDay, Color::White(), rewardReadySprite);
+        if (claimBtn) claimBtn->interactable = false;
+        countdown_ =
+            Helper::StartRealtimeCountdown(this, *lastClaim_, kCountdownMinutes,
+                                           "COME BACK IN {0} FOR YOUR NEXT REWARD", timeDueText);
+    }
+    UpdateComingDaysUISPrite(currentRewardDay);
+}
+
+void Lumo_DailyRewards::UpdateComingDaysUISPrite(int rewardDay) {
+    for (int i = rewardDay + 1; i < static_cast<int>(rewards.size()); ++i)
+        if (GameObject* card = rewards[static_cast<std::size_t>(i)].rewardUiObject)
+            if (Image* image = card->GetComponent<Image>()) image->sprite = unclaimedSprite;
+}
+
+void Lumo_DailyRewards::ClaimReward() {
+    if (currentRewardDay < 0 || currentRewardDay >= static_cast<int>(rewards.size())) return;
+    if (SoundsManager::Instance)
+        SoundsManager::Instance->PlayUISFXAudioClip(SoundClip::PurchaseSound);
+    Lumo_RewardItem& card = rewards[static_cast<std::size_t>(currentRewardDay)];
+    if (card.rewardType == RewardType::COINS)
+        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
+                                 static_cast<int>(std::trunc(card.rewardAmount)));
+    else if (card.rewardType == RewardType::PLAYER && currentRewardDay == kPlayerCard)
+        GrantPlayer(card);
+    PlayerPrefHandler::SetRewardDayValue(currentRewardDay, 1);
+    card.claimed = true;
+    PlayerPrefHandler::lastDateTime(Device::Now().ToString());
+    // The card claimed now: a re-initialisation on the claim moves currentRewardDay on.
+    StartCoroutine(ShowClaimed(currentRewardDay));
+    OnRewardClaim.Invoke();
+    if (rewardCollectPanel) rewardCollectPanel->SetActive(true);
+}
+
+// The bike of the card is unlocked; a rider who owns it already gets the card's coins.
+void Lumo_DailyRewards::GrantPlayer(const Lumo_RewardItem& card) {
+    const std::string lockKey = "unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock);
+    if (PlayerPrefs::HasKey(lockKey) && PlayerPrefs::GetInt(lockKey, 0) == 0)
+        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
+                                 static_cast<int>(std::trunc(card.rewardAmount)));
+    else
+        PlayerPrefs::SetInt(lockKey, 0);
+    PlayerPrefs::SetInt(kPlayerRewardKey, 1);
+    PlayerPrefs::Save();
+}
+
+Routine Lumo_DailyRewards::ShowClaimed(int card) {
+    co_await WaitForSecondsRealtime(kClaimedLookDelay);
+    Look(card, claimedColor, claimedSprite, kClaimed);
+    if (claimBtn) claimBtn->interactable = false;
+}
+
+void Lumo_DailyRewards::Look(int card, Color color, const std::string& sprite,
+                             std::optional<std::string> label) {
+    GameObject* o = rewards[static_cast<std::size_t>(card)].rewardUiObject;
+    if (!o) return;
+    if (Image* image = o->GetComponent<Image>()) {
+        image->color = color;
+        if (!sprite.empty()) image->sprite = sprite;
+    }
+    if (label)
+        if (Text* text = StateLabel(o)) text->text = *label;
+}
+
+void Lumo_DailyRewards::AdvanceOneDay() {
+    debugNowTime = debugNowTime.AddSeconds(kDay);
+    InitDailyRewards();
+}
+
+void Lumo_DailyRewards::Describe(Reflector& r) {
+    r.Field("rewards", rewards);
+    r.Field("claimedColor", claimedColor);
+    r.Field("unclaimedAvailableColor", unclaimedAvailableColor);
+    r.Field("claimedSprite", claimedSprite);
+    r.Field("rewardReadySprite", rewardReadySprite);
+    r.Field("unclaimedSprite", unclaimedSprite);
+    r.Field("dailyRewardsPanel", dailyRewardsPanel);
+    r.Field("rewardCollectPanel", rewardCollectPanel);
+    r.Field("debugPanel", debugPanel);
+    r.Field("timeDueText", timeDueText);
+    r.Field("popupRewardText", popupRewardText);
+    r.Field("claimBtn", claimBtn);
+    r.Field("currentRewardDay", currentRewardDay);
+    r.Field("isRewardAvailable", isRewardAvailable);
+    r.Field("initOnEnable", initOnEnable);
+    r.Field("isDebug", isDebug);
+    r.Computed("debugNowTime", [this] { return debugNowTime.ToString(); });
+    r.Method("InitDailyRewards", &Lumo_DailyRewards::InitDailyRewards);
+    r.Method("ShowDailyRewardsPanel", &Lumo_DailyRewards::ShowDailyRewardsPanel);
+    r.Method("ClaimReward", &Lumo_DailyRewards::ClaimReward);
+    r.Method("UpdateComingDaysUISPrite", &Lumo_DailyRewards::UpdateComingDaysUISPrite);
+    r.Method("AdvanceOneDay", &Lumo_DailyRewards::AdvanceOneDay);
+}
+
+}  // namespace velora

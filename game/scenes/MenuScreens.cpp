@@ -1,0 +1,401 @@
+#include "game/scenes/MenuScreens.hpp"
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/menu/MainMenuManager.hpp"
+#include "game/menu/MenuSettings.hpp"
+#include "game/menu/SettingsHandler.hpp"
+#include "game/menu/TutorialControl.hpp"
+#include "game/missions/MissionSelectionManager.hpp"
+#include "game/profile/Lumo_DailyRewards.hpp"
+#include "game/scenes/UiKit.hpp"
+#include "game/startup/EnableComponentsInOrder.hpp"
+#include "game/startup/SceneLoader.hpp"
+
+namespace velora {
+
+namespace {
+using namespace UiKit;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kBig{520, 130};
+constexpr Vector2 kWide{560, 110};
+constexpr Color kMarker{1.0f, 0.55f, 0.10f, 0.9f};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kClear{0, 0, 0, 0};
+constexpr int kCareerColumns = 10;
+constexpr Vector2 kChallengeSize{136, 88};
+constexpr Vector2 kChallengeGap{156, 104};
+constexpr Color kCompleted{0.20f, 0.62f, 0.36f, 1};
+constexpr Color kLocked{0.14f, 0.17f, 0.24f, 1};
+constexpr Vector2 kClaimAt{0, -300};
+constexpr Vector2 kCollectOkAt{0, -110};
+constexpr Vector2 kPlayAt{0, 40};
+
+// An empty full-screen container: the panels draw over the scene's backdrop.
+GameObject* Container(GameObject* parent, const std::string& name) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->layer = 5;
+    o->AddComponent<RectTransform>()->Stretch();
+    return o;
+}
+
+GameObject* Hidden(GameObject* panel) {
+    panel->SetActive(false);
+    return panel;
+}
+
+void Title(GameObject* panel, const std::string& text) {
+    Label(panel, "Title", text, kTop, {0, -170}, {1400, 120}, 84, Palette::kAccent);
+}
+
+// A big choice card keeps a readable label.
+Button* ChoiceCard(GameObject* parent, const std::string& name, const std::string& label,
+                   Vector2 position, Vector2 size, std::function<void()> onClick) {
+    Button* b = MakeButton(parent, name, label, kCentre, position, size, Palette::kSecondary,
+                           std::move(onClick));
+    auto* text = b->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    text->fontSize = 56;
+    return b;
+}
+
+// A marker frame behind a choice, shown when it is the chosen one.
+GameObject* Marker(GameObject* button, Vector2 size) {
+    GameObject* marker =
+        Panel(button, "Selected", kCentre, {0, 0}, size + Vector2(24, 24), kMarker);
+    marker->GetComponent<Image>()->raycastTarget = false;
+    marker->transform()->SetSiblingIndex(0);
+    return marker;
+}
+
+Toggle* MakeToggle(GameObject* parent, const std::string& name, const std::string& label,
+                   Vector2 position, ToggleGroup* group) {
+    GameObject* o = Panel(parent, name, kCentre, position, {300, 90}, Palette::kSecondary);
+    Label(o, "Label", label, kCentre, {0, 0}, {300, 90}, 34);
+    GameObject* check = Panel(o, "Checkmark", {0.5f, 0}, {0, 8}, {260, 8}, Palette::kAccent);
+    check->GetComponent<Image>()->raycastTarget = false;
+    check->SetActive(false);
+    Toggle* toggle = o->AddComponent<Toggle>();
+    group->Register(toggle);
+    toggle->onValueChanged.Add([check](bool on) { check->SetActive(on); });
+    return toggle;
+}
+
+Slider* VolumeSlider(GameObject* parent, const std::string& name, const std::string& label,
+                     float y) {
+    Label(parent, name + "Label", label, kCentre, {-420, y}, {440, 70}, 38);
+    Slider* slider = ProgressBar(parent, name, {200, y}, {640, 44});
+    slider->interactable = true;
+    slider->minValue = -80;
+    slider->maxValue = 0;
+    return slider;
+}
+
+Text* DialogLine(GameObject* dialog, const char* name, float y, int size,
+                 Color color = Palette::kText) {
+    return Label(dialog, name, "", kTop, {0, y}, {420, 40}, size, color);
+}
+
+// Raised above the chosen button: its bottom edge is the anchor point the list moves.
+void CareerDialog(GameObject* grid, MissionSelectionManager* list) {
+    GameObject* dialog =
+        Panel(grid, "MissionInformationDialog", {0, 1}, {0, 0}, {440, 260}, Palette::kPanel);
+    dialog->GetComponent<Image>()->raycastTarget = false;  // the buttons under it stay usable
+    auto* rect = dialog->GetComponent<RectTransform>();
+    rect->pivot = {0.5f, 0};
+    list->missionInformationDialog = rect;
+    list->challangeNumberText = DialogLine(dialog, "ChallangeNumber", -28, 32, Palette::kAccent);
+    list->challangeTypeText = DialogLine(dialog, "ChallangeType", -64, 28);
+    list->missionInfo = DialogLine(dialog, "MissionInfo", -104, 24, Palette::kMuted);
+    list->missionReward = DialogLine(dialog, "MissionReward", -144, 28, Palette::kAccent);
+    list->envirnmentText = DialogLine(dialog, "Envirnment", -180, 24);
+    list->directionText = DialogLine(dialog, "Direction", -210, 24);
+    list->timeText = DialogLine(dialog, "Time", -240, 20, Palette::kMuted);
+}
+
+// The list's states by colour: the sprites name them, the canvas draws plain colours.
+void ShowStates(const MissionSelectionManager& list) {
+    for (const MissionLock& m : list.missions) {
+        Image* image = m.missionButton->GetComponent<Image>();
+        image->color = !m.missionButton->interactable         ? kLocked
+                       : image->sprite == list.completedState ? kCompleted
+                                                              : Palette::kAccent;
+    }
+}
+
+GameObject* RewardCard(GameObject* parent, int index, const Lumo_RewardItem& card) {
+    const float x = (static_cast<float>(index) - 3) * 250;
+    GameObject* o = Panel(parent, "Card" + std::to_string(index + 1), kCentre, {x, 60}, {220, 300},
+                          Color::White());
+    o->GetComponent<Image>()->sprite = card.rewardImage;
+    // The calendar writes the state label into the second child.
+    Label(o, "Day", card.day, kTop, {0, -36}, {210, 50}, 32, Palette::kBackdrop);
+    Label(o, "State", "", {0.5f, 0}, {0, 40}, {210, 44}, 28, Palette::kBackdrop);
+    Label(o, "Name", card.rewardName, kCentre, {0, 0}, {210, 80}, 28, Palette::kBackdrop);
+    return o;
+}
+
+GameObject* Highlight(GameObject* tutorial, const std::string& name, const std::string& label,
+                      const std::string& hint, Vector2 at, Vector2 size,
+                      std::function<void()> onClick) {
+    Button* b =
+        MakeButton(tutorial, name, label, kCentre, at, size, Palette::kAccent, std::move(onClick));
+    Label(b->gameObject(), "Hint", hint, kCentre, {0, size.y / 2 + 60}, {1200, 70}, 44);
+    b->gameObject()->SetActive(false);
+    return b->gameObject();
+}
+}  // namespace
+
+MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
+                                  Lumo_DailyRewards* rewards) {
+    MainMenuScreen screen;
+    screen.panel = Container(canvas, "MainMenuPanel");
+    Label(screen.panel, "Title", s.text("title"), kTop, {0, -220}, {1400, 200}, 170,
+          Palette::kAccent);
+    Label(screen.panel, "Tagline", s.text("tagline"), kTop, {0, -340}, {1400, 70}, 48);
+    screen.playButton = MakeButton(screen.panel, "PlayButton", s.text("play"), kCentre, kPlayAt,
+                                   kBig, Palette::kAccent, [menu] { menu->EnableGaragePanel(); })
+                            ->gameObject();
+    MakeButton(screen.panel, "DailyRewardButton", s.text("dailyReward"), kCentre, {-300, -120},
+               kWide, Palette::kSecondary, [menu, rewards] {
+                   menu->EnableDailyReward();
+                   rewards->InitDailyRewards();
+               });
+    MakeButton(screen.panel, "SettingsButton", s.text("settings"), kCentre, {300, -120}, kWide,
+               Palette::kSecondary, [menu] { menu->EnableSettings(); });
+    MakeButton(screen.panel, "RateUsButton", s.text("rateUs"), kCentre, {-300, -250}, kWide,
+               Palette::kSecondary, [menu] { menu->RateUs(); });
+    MakeButton(screen.panel, "MoreGamesButton", s.text("moreGames"), kCentre, {300, -250}, kWide,
+               Palette::kSecondary, [menu] { menu->MoreGames(); });
+    MakeButton(screen.panel, "ExitButton", s.text("exit"), kCentre, {0, -380}, {400, 100},
+               Palette::kSecondary, [menu] { menu->EnableExitPanel(); });
+    return screen;
+}
+
+ModeScreen BuildModePanel(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu) {
+    ModeScreen screen;
+    screen.panel = Hidden(Container(canvas, "ModeSelectionPanel"));
+    Title(screen.panel, s.text("modeTitle"));
+    const Vector2 size{600, 380};
+    Button* career = MakeButton(screen.panel, "CareerButton", s.text("career"), kCentre, {-360, 40},
+                                size, Palette::kSecondary, [menu] {
+                                    menu->PlayPopupSound();
+                                    menu->SelectModeLevels();
+                                    menu->SelectiveMethod();
+                                });
+    Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
+          Palette::kMuted);
+    Button* endless =
+        ChoiceCard(screen.panel, "EndlessButton", s.text("endless"), {360, 40}, size, [menu] {
+            menu->PlayPopupSound();
+            menu->SelectModeEndless();
+            menu->SelectiveMethod();
+        });
+    Label(endless->gameObject(), "Hint", s.text("endlessHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
+          Palette::kMuted);
+    screen.markers = {Marker(career->gameObject(), size), Marker(endless->gameObject(), size)};
+    MakeButton(screen.panel, "NextButton", s.text("next"), {0.5f, 0}, {0, 140}, kBig,
+               Palette::kAccent, [menu] { menu->Enable_Env(); });
+    return screen;
+}
+
+GameObject* BuildEnvPanel(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu) {
+    GameObject* panel = Hidden(Container(canvas, "EnvSelectionPanel"));
+    Title(panel, s.text("envTitle"));
+    const auto& environments = GameContent::Get().environments;
+    const Vector2 size{380, 300};
+    auto markers = std::make_shared<std::vector<GameObject*>>();
+    for (int i = 0; i < static_cast<int>(environments.size()); ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * 430;
+        Button* b = ChoiceCard(panel, "Env" + std::to_string(i + 1),
+                               environments[static_cast<std::size_t>(i)].displayName, {x, 40}, size,
+                               [menu, markers, i] {
+                                   menu->PlayMenuGenericClickSound();
+                                   menu->Env_Select(i);
+                                   for (std::size_t k = 0; k < markers->size(); ++k)
+                                       (*markers)[k]->SetActive(static_cast<int>(k) == i);
+                               });
+        markers->push_back(Marker(b->gameObject(), size));
+        markers->back()->SetActive(i == 0);
+    }
+    MakeButton(panel, "ConfirmButton", s.text("confirm"), {0.5f, 0}, {0, 140}, kBig,
+               Palette::kAccent, [menu] { menu->EnableNextPanelFromEnv(); });
+    return panel;
+}
+
+GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
+                             const std::vector<MissionInformation>& missions,
+                             MainMenuManager* menu) {
+    GameObject* panel = Container(canvas, "LevelSelectionPanel");
+    Title(panel, s.text("careerTitle"));
+    GameObject* grid = Panel(panel, "Challenges", kCentre, {0, -60},
+                             {kChallengeGap.x * kCareerColumns, kChallengeGap.y * 5}, kClear);
+    grid->GetComponent<Image>()->raycastTarget = false;
+    // Seeding comes first, then the list refreshes each time it opens.
+    auto* list = panel->AddComponent<MissionSelectionManager>();
+    for (int i = 0; i < static_cast<int>(missions.size()); ++i) {
+        const Vector2 at{(static_cast<float>(i % kCareerColumns) + 0.5f) * kChallengeGap.x,
+                         -(static_cast<float>(i / kCareerColumns) + 0.5f) * kChallengeGap.y};
+        Button* b =
+            MakeButton(grid, "Challenge" + std::to_string(i + 1), std::to_string(i + 1), {0, 1}, at,
+                       kChallengeSize, Palette::kSecondary, [list, i] { list->SelectMission(i); });
+        list->missions.push_back({b, missions[static_cast<std::size_t>(i)]});
+    }
+    CareerDialog(grid, list);
+    panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add([list] {
+        list->UpdateLevelButtons();
+        ShowStates(*list);
+    });
+    MakeButton(panel, "StartButton", s.text("ride"), {0.5f, 0}, {0, 110}, kBig, Palette::kAccent,
+               [menu] {
+                   menu->GameplayLoaded();
+                   if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(3);
+               });
+    return Hidden(panel);
+}
+
+GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
+    GameObject* panel = Container(canvas, "SettingPanel");
+    Title(panel, s.text("settingsTitle"));
+    auto* settings = panel->AddComponent<SettingsHandler>();
+    settings->sfxSlider = VolumeSlider(panel, "SfxSlider", s.text("sfx"), 260);
+    settings->musicSlider = VolumeSlider(panel, "MusicSlider", s.text("music"), 160);
+
+    Label(panel, "ControlsLabel", s.text("controls"), kCentre, {-620, 30}, {400, 70}, 38);
+    auto* controls = GameObject::Create("ControlsGroup", panel)->AddComponent<ToggleGroup>();
+    settings->buttonToggle =
+        MakeToggle(panel, "ButtonsToggle", s.text("buttons"), {-230, 30}, controls);
+    settings->steeringToggle =
+        MakeToggle(panel, "SteeringToggle", s.text("steering"), {100, 30}, controls);
+    settings->gyroToggle = MakeToggle(panel, "TiltToggle", s.text("tilt"), {430, 30}, controls);
+
+    Label(panel, "ThrottleLabel", s.text("throttle"), kCentre, {-620, -90}, {400, 70}, 38);
+    auto* throttle = GameObject::Create("ThrottleGroup", panel)->AddComponent<ToggleGroup>();
+    settings->autoRaceToggle =
+        MakeToggle(panel, "AutoToggle", s.text("auto"), {-230, -90}, throttle);
+    settings->manualRaceToggle =
+        MakeToggle(panel, "ManualToggle", s.text("manual"), {100, -90}, throttle);
+
+    Label(panel, "QualityLabel", s.text("quality"), kCentre, {-620, -210}, {400, 70}, 38);
+    MakeButton(panel, "QualityDown", "<", kCentre, {-230, -210}, {110, 90}, Palette::kSecondary,
+               [settings] { settings->ChangeQualitySettings(-1); });
+    settings->qualityText = Label(panel, "QualityText", "", kCentre, {0, -210}, {300, 80}, 40);
+    settings->qualityNames = s.qualityNames;
+    MakeButton(panel, "QualityUp", ">", kCentre, {230, -210}, {110, 90}, Palette::kSecondary,
+               [settings] { settings->ChangeQualitySettings(1); });
+
+    MakeButton(panel, "SaveButton", s.text("save"), {0.5f, 0}, {0, 120}, kBig, Palette::kAccent,
+               [settings] { settings->Save(); });
+    return Hidden(panel);
+}
+
+GameObject* BuildExitPanel(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu) {
+    GameObject* panel = Hidden(Container(canvas, "ExitPanel"));
+    GameObject* dialog = Panel(panel, "Dialog", kCentre, {0, 0}, {1000, 520}, Palette::kPanel);
+    Label(dialog, "Question", s.text("exitQuestion"), kTop, {0, -140}, {900, 100}, 56);
+    MakeButton(dialog, "YesButton", s.text("yes"), {0.5f, 0}, {-230, 120}, {380, 120},
+               Palette::kSecondary, [menu] { menu->QuitGame(); });
+    MakeButton(dialog, "NoButton", s.text("no"), {0.5f, 0}, {230, 120}, {380, 120},
+               Palette::kAccent, [menu] { menu->EnableMenuPanel(); });
+    return panel;
+}
+
+GameObject* BuildLoadingPanel(GameObject* canvas, const MenuSettings& s) {
+    GameObject* panel = Hidden(FullScreen(canvas, "LoadingPanel", Palette::kBackdrop));
+    Label(panel, "Hint", s.text("loading"), kCentre, {0, 0}, {1200, 100}, 60, Palette::kMuted);
+    return panel;
+}
+
+GameObject* BuildDailyRewardPanel(GameObject* canvas, const MenuSettings& s,
+                                  Lumo_DailyRewards* rewards) {
+    GameObject* panel = Hidden(Container(canvas, "DailyRewardPanel"));
+    Title(panel, s.text("rewardTitle"));
+    rewards->dailyRewardsPanel = panel;
+    rewards->rewards = s.rewards;
+    rewards->claimedColor = s.claimedColor;
+    rewards->unclaimedAvailableColor = s.unclaimedAvailableColor;
+    GameObject* cards = Container(panel, "Cards");
+    for (int i = 0; i < static_cast<int>(rewards->rewards.size()); ++i)
+        rewards->rewards[static_cast<std::size_t>(i)].rewardUiObject =
+            RewardCard(cards, i, rewards->rewards[static_cast<std::size_t>(i)]);
+    rewards->timeDueText =
+        Label(panel, "TimeDue", "", kCentre, {0, -170}, {1500, 70}, 44, Palette::kAccent);
+    rewards->claimBtn =
+        MakeButton(panel, "ClaimButton", s.text("claim"), kCentre, kClaimAt, {460, 120},
+                   Palette::kAccent, [rewards] { rewards->ClaimReward(); });
+    rewards->claimBtn->interactable = false;
+
+    GameObject* collect = Hidden(FullScreen(panel, "RewardCollectPanel", kDim));
+    GameObject* popup = Panel(collect, "Popup", kCentre, {0, 0}, {1000, 460}, Palette::kPanel);
+    rewards->popupRewardText =
+        Label(popup, "RewardText", "", kCentre, {0, 80}, {940, 100}, 52, Palette::kAccent);
+    MakeButton(collect, "OkButton", s.text("collectOk"), kCentre, kCollectOkAt, {380, 110},
+               Palette::kAccent, [collect] { collect->SetActive(false); });
+    rewards->rewardCollectPanel = collect;
+    // The countdown to the next card shows as soon as this one is claimed.
+    rewards->OnRewardClaim.Add([rewards] { rewards->InitDailyRewards(); });
+    return panel;
+}
+
+TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu) {
+    TopBar bar;
+    GameObject* o = Container(canvas, "TopBar");
+    // Corners the garage's own labels leave free.
+    bar.backButton = MakeButton(o, "BackButton", s.text("back"), {0, 0}, {130, 70}, {200, 90},
+                                Palette::kSecondary, [menu] { menu->BackButton(); })
+                         ->gameObject();
+    bar.backButton->SetActive(false);  // the menu opens on the main menu
+    GameObject* coins = Panel(o, "Wallet", kTop, {0, -60}, {320, 90}, Palette::kPanel);
+    Label(coins, "Caption", s.text("coins"), {0, 0.5f}, {70, 0}, {120, 60}, 28, Palette::kMuted);
+    bar.coins = Label(coins, "Coins", "0", {1, 0.5f}, {-100, 0}, {180, 60}, 40, Palette::kAccent);
+    return bar;
+}
+
+GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
+                          Lumo_DailyRewards* rewards, GameObject* playButton) {
+    GameObject* overlay = FullScreen(canvas, "Tutorial", kDim);
+    overlay->SetActive(false);  // the menu shows it while the tutorials are pending
+    auto* group = overlay->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    auto* tutorial = overlay->AddComponent<TutorialControl>();
+    tutorial->canvasGroup = group;
+    tutorial->controls = overlay;
+    tutorial->_DailyRewards = rewards;
+    tutorial->realButtons = {playButton};
+    tutorial->buttons = {
+        Highlight(overlay, "ClaimHighlight", s.text("claim"), s.text("tutorialReward"), kClaimAt,
+                  {460, 120},
+                  [rewards, tutorial] {
+                      rewards->ClaimReward();
+                      tutorial->delayNextButton();
+                  }),
+        Highlight(overlay, "CollectHighlight", s.text("collectOk"), s.text("tutorialCollect"),
+                  kCollectOkAt, {380, 110},
+                  [rewards, menu, tutorial] {
+                      if (rewards->rewardCollectPanel)
+                          rewards->rewardCollectPanel->SetActive(false);
+                      menu->EnableMenuPanel();
+                      tutorial->delayNextButton();
+                  }),
+        Highlight(overlay, "PlayHighlight", s.text("play"), s.text("tutorialPlay"), kPlayAt, kBig,
+                  [menu, tutorial] {
+                      menu->EnableGaragePanel();
+                      tutorial->delayNextButton();
+                  }),
+    };
+    // Blocks taps while a step fades in.
+    GameObject* blocker = FullScreen(overlay, "DeactiveImage", kClear);
+    tutorial->deactiveImage = blocker;
+    return overlay;
+}
+
+}  // namespace velora
