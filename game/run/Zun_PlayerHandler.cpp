@@ -347,6 +347,9 @@ void Zun_PlayerHandler::Stop() {
 }
 
 void Zun_PlayerHandler::OnTriggerEnter(Collider& other) {
+    // A stopped bike stands inside the pickups it stopped on; their re-arm must not keep
+    // paying a ride the results are already counting.
+    if (gameOver) return;
     GameObject* o = other.gameObject();
     if (o->CompareTag("Coin")) {
         CollectCoin(other);

@@ -77,6 +77,16 @@ TEST_F(PlayerPickupsTest, RidingThroughACoinCollectsItOnce) {
     EXPECT_TRUE(coin->enabled());  // re-armed behind the bike
 }
 
+TEST_F(PlayerPickupsTest, ABikeStoppedOnACoinAfterTheRideCollectsNothingMore) {
+    Collider* coin = Pickup("Coin");
+    bike->OnTriggerEnter(*coin);
+    bike->StopBike();
+    Seconds(0.5);  // re-armed under the stopped bike
+    bike->OnTriggerEnter(*coin);
+    EXPECT_EQ(PlayerPrefHandler::coins(), 2);
+    EXPECT_TRUE(coin->enabled()) << "left armed, not taken";
+}
+
 TEST_F(PlayerPickupsTest, EveryCollectedBoosterComesBackOnItsOwnTwentyToThirtySecondsLater) {
     auto* handler = GameObject::Create("Boosters")->AddComponent<VehicleBoosterHandler>();
     handler->boosterToCollect = 5;
