@@ -18,6 +18,7 @@
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
+#include "game/run/camSwitcher.hpp"
 
 namespace velora {
 
@@ -282,6 +283,7 @@ void MissionManager::StoreCameraView() const {
 Routine MissionManager::VictorySequence() {
     StoreCameraView();
     co_await WaitForSecondsRealtime(kVictoryWait);
+    SetCameraView(0);
     if (zun_PlayerHandler) {
         zun_PlayerHandler->ActiveDeacMeshes(false);
         if (endCutScene) {
@@ -295,7 +297,12 @@ Routine MissionManager::VictorySequence() {
     DeactiveCarsAI(false);
     co_await WaitForSecondsRealtime(kEndCutSceneTime);
     if (endCutScene) endCutScene->SetActive(false);
+    SetCameraView(3);
     if (zun_PlayerHandler) zun_PlayerHandler->OnGameOver(0);
+}
+
+void MissionManager::SetCameraView(int view) {
+    if (camSwitcher::instance) camSwitcher::instance->curentCamCount = view;
 }
 
 void MissionManager::UnlockNextLevel() {

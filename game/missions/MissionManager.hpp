@@ -89,6 +89,8 @@ class MissionManager final : public Component {
     void PlaceCheckpointMarkers();
     Zun_PlayerHandler* PlayerHandler() const;
     void StoreCameraView() const;
+    // The winner's set is shot from view 0; the results follow from view 3.
+    static void SetCameraView(int view);
     Routine VictorySequence();
 
     bool missionOver_ = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
+#include "game/run/camSwitcher.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
 #include "tests/game/missions/MissionFixture.hpp"
@@ -423,8 +424,8 @@ TEST_F(MissionManagerTest, ALossEndsTheRideAtOnceAndClearsTheTutorials) {
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentCam", -1), 2);
 }
 
-// A won challenge: the bike stops at once, the end cut-scene plays at the bike with the
-// traffic hidden, and the results follow after 0.9 + 5.7 s of real time, pause or not.
+// A won challenge: the bike stops at once, the end cut-scene plays at the bike from view 0
+// with the traffic hidden, and the results follow from view 3 after 0.9 + 5.7 s of real time, pause or not.
 TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     PlayerPrefs::SetInt("tutorials", 1);
     PlayerPrefHandler::selectedVehicle(1);
@@ -440,7 +441,9 @@ TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     pool->_trafficCars = {car->AddComponent<Zun_TrafficCar>()};
     manager->TrafficPooling = pool;
     bike->transform()->SetPosition({1.75f, 0, 800});
+    auto* cameras = GameObject::Create("Cameras")->AddComponent<camSwitcher>();
     Begin(Record(MissionTypes::Distance));
+    cameras->curentCamCount = 2;
 
     manager->MissionOver(true);
     EXPECT_TRUE(player->gameOver);
@@ -454,6 +457,7 @@ TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     EXPECT_FALSE(manager->endCutScene->activeSelf());
     Run(0.1);
     ASSERT_TRUE(manager->endCutScene->activeSelf());
+    EXPECT_EQ(cameras->curentCamCount, 0) << "the winner's set is shot from view 0";
     const Vector3 at = manager->endCutScene->transform()->position();
     EXPECT_NEAR(at.x, 2.75f, 1e-4f);
     EXPECT_NEAR(at.z, 802, 1e-3f);
@@ -464,6 +468,7 @@ TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     Run(0.1);
     EXPECT_EQ(died, 1);
     EXPECT_FALSE(manager->endCutScene->activeSelf());
+    EXPECT_EQ(cameras->curentCamCount, 3);
     Time::timeScale = 1;
 }
 
