@@ -59,11 +59,11 @@ TEST_F(RiderBehavioursTest, TheLeanFollowsTheSteeringFasterTheFasterTheBikeGoes)
     };
     const float dt = 1.0f / 60;
     const Case cases[] = {
-        {0, 1, 60, 0},                                        // standing: no lean at all
-        {100, 1, 1, dt * 100 * 0.03f},                        // one frame at 100
-        {100, -1, 1, -dt * 100 * 0.03f},                      // the other way
-        {200, 1, 1, dt * 200 * 0.03f},                        // twice as fast
-        {100, 1, 60, 1 - std::pow(1 - dt * 100 * 0.03f, 60)}  // eases in over a second
+        {0, 1, 60, 0},                                           // standing: no lean at all
+        {100, 1, 1, dt * 100 * 0.03f},                           // one frame at 100
+        {100, -1, 1, -dt * 100 * 0.03f},                         // the other way
+        {200, 1, 1, dt * 200 * 0.03f},                           // twice as fast
+        {100, 1, 60, 1 - std::pow(1 - dt * 100 * 0.03f, 60.0f)}  // eases in over a second
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kmh << " km/h, steer " << c.steer);
