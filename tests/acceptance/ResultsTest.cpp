@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kPanel = "ResultsCanvas/GameOverPanel/";
 constexpr double kCountStep = 1.2;  // real seconds per step of the offer's countdown
-constexpr int kCoinValue = 2;       // a coin pickup
 
 class ResultsTest : public AcceptanceTest {
   protected:
@@ -95,7 +94,6 @@ TEST_F(ResultsTest, AnEndlessRideOnlineOffersTheVideoAndItsBonusIsPaidOnce) {
     const int coinsBefore = IntPrefIn(Prefs(*game), "Coins");
 
     const json adsSoFar = Ok(*game, {{"cmd", "events"}, {"kind", "ads"}});
-    const json audioSoFar = Ok(*game, {{"cmd", "events"}, {"kind", "audio"}});
     Ok(*game, {{"cmd", "call"},
                {"component", "MissionManager"},
                {"method", "MissionOver"},
@@ -124,12 +122,7 @@ TEST_F(ResultsTest, AnEndlessRideOnlineOffersTheVideoAndItsBonusIsPaidOnce) {
     EXPECT_GT(bonus, 0);
     Advance(*game, 10);
     const int paid = Inspect(*game, "Zun_GameOverPanel")["coinsPaid"].get<int>();
-    // A stopped bike can stand on a coin pickup, which pays again each time it re-arms.
-    int pickups = 0;
-    for (const json& e :
-         Ok(*game, {{"cmd", "events"}, {"kind", "audio"}, {"since", audioSoFar["next"]}})["events"])
-        pickups += e["clip"] == "coins_pickup_1";
-    const int coinsAfter = coinsBefore + paid + kCoinValue * pickups;
+    const int coinsAfter = coinsBefore + paid;
     EXPECT_EQ(IntPrefIn(Prefs(*game), "Coins"), coinsAfter);
     const json ads =
         Ok(*game, {{"cmd", "events"}, {"kind", "ads"}, {"since", adsSoFar["next"]}})["events"];

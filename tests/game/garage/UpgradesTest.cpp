@@ -25,8 +25,8 @@ class UpgradesTest : public GarageFixture {
 
 struct TrackCase {
     const char* name;
-    void (VehicleUpgradesHandler::*buy)();
-    int (VehicleInformation::*level)() const;
+    void (*buy)(VehicleUpgradesHandler&);
+    int (*level)(const VehicleInformation&);
     Text* VehicleUpgradesHandler::*levelText;
     Text* VehicleUpgradesHandler::*priceText;
     Button* VehicleUpgradesHandler::*button;
@@ -34,14 +34,16 @@ struct TrackCase {
 };
 
 const TrackCase kTracks[] = {
-    {"speed", &VehicleUpgradesHandler::BuySpeedUpgrade, &VehicleInformation::speedUpgradeLevel,
+    {"speed", [](VehicleUpgradesHandler& h) { h.BuySpeedUpgrade(); },
+     [](const VehicleInformation& v) { return v.speedUpgradeLevel(); },
      &VehicleUpgradesHandler::speedLevelText, &VehicleUpgradesHandler::speedPriceText,
      &VehicleUpgradesHandler::speedButton, &VehicleUpgradesHandler::speedDots},
-    {"handling", &VehicleUpgradesHandler::BuyHandlingUpgrade,
-     &VehicleInformation::handlingUpgradeLevel, &VehicleUpgradesHandler::handlingLevelText,
-     &VehicleUpgradesHandler::handlingPriceText, &VehicleUpgradesHandler::handingButton,
-     &VehicleUpgradesHandler::handlingDots},
-    {"brakes", &VehicleUpgradesHandler::BuyBrakeUpgrade, &VehicleInformation::breakingUpgradeLevel,
+    {"handling", [](VehicleUpgradesHandler& h) { h.BuyHandlingUpgrade(); },
+     [](const VehicleInformation& v) { return v.handlingUpgradeLevel(); },
+     &VehicleUpgradesHandler::handlingLevelText, &VehicleUpgradesHandler::handlingPriceText,
+     &VehicleUpgradesHandler::handingButton, &VehicleUpgradesHandler::handlingDots},
+    {"brakes", [](VehicleUpgradesHandler& h) { h.BuyBrakeUpgrade(); },
+     [](const VehicleInformation& v) { return v.breakingUpgradeLevel(); },
      &VehicleUpgradesHandler::breakHandlingText, &VehicleUpgradesHandler::breakPriceText,
      &VehicleUpgradesHandler::breakButton, &VehicleUpgradesHandler::BrakeDots},
 };
@@ -54,17 +56,17 @@ TEST_F(UpgradesTest, EachLevelCostsItsStepExactlyAndTheFifthShowsUpgradedWithThe
         EXPECT_EQ((up->*t.priceText)->text, std::to_string(Price(0)));
         for (int level = 0; level < 5; ++level) {
             PlayerPrefHandler::coins(Price(level));  // exactly the price
-            (up->*t.buy)();
+            t.buy(*up);
             EXPECT_EQ(PlayerPrefHandler::coins(), 0);
-            EXPECT_EQ((Bike(0).*t.level)(), level + 1);
+            EXPECT_EQ(t.level(Bike(0)), level + 1);
             EXPECT_EQ((up->*t.levelText)->text, std::to_string(level + 1) + "/5");
             EXPECT_EQ(LitDots(up->*t.dots), level + 1);
         }
         EXPECT_EQ((up->*t.priceText)->text, "UPGRADED");
         EXPECT_FALSE((up->*t.button)->interactable);
         PlayerPrefHandler::coins(100000);
-        (up->*t.buy)();
-        EXPECT_EQ((Bike(0).*t.level)(), 5) << "no level past 5";
+        t.buy(*up);
+        EXPECT_EQ(t.level(Bike(0)), 5) << "no level past 5";
         EXPECT_EQ(PlayerPrefHandler::coins(), 100000);
     }
     EXPECT_TRUE(Played(SoundClip::PurchaseSound));
