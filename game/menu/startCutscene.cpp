@@ -41,7 +41,8 @@ void startCutscene::Update() {
 }
 
 void startCutscene::OnDisable() {
-    if (!SoundsManager::Instance) return;
+    // Leaving the scene mid-intro must not start the run music in the next scene.
+    if (!SoundsManager::Instance || gameObject()->destroyed()) return;
     if (startScene)
         SoundsManager::Instance->PlayGameplayMusic();
     else

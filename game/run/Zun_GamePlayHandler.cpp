@@ -113,6 +113,9 @@ void Zun_GamePlayHandler::ChangeSelectedModeIndex(int index) {
 }
 
 void Zun_GamePlayHandler::StartSoundtrack() {
+    // The sound manager's run music (which the intro hands over) would play under a second
+    // track; it stays the one run track, and follows the music volume setting.
+    if (SoundsManager::Instance && SoundsManager::Instance->gameplayAudioSource) return;
     const std::vector<std::string>& clips = Zun_TarmoProperties::Shared().gameplayClips;
     if (clips.empty()) return;
     const auto pick = static_cast<std::size_t>(Random::Range(0, static_cast<int>(clips.size())));
