@@ -5,6 +5,7 @@
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/menu/startCutscene.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/StartCutscene.hpp"
@@ -38,6 +39,7 @@ RunObjects BuildRunObjects(GameObject* parent) {
 
     o.startCutScene = GameObject::Create("Start Cut Scene", parent);
     o.startCutScene->AddComponent<StartCutscene>();
+    o.startCutScene->AddComponent<startCutscene>();  // the scene adds its bike and sound
     o.startCutScene->SetActive(false);
     o.run->startCutScene = o.startCutScene;
 

@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
+#include "game/menu/startCutscene.hpp"
 #include "game/missions/CheckpointMission.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
@@ -26,6 +30,7 @@
 #include "game/run/Zun_RoadPooling.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
+#include "game/run/cammove.hpp"
 #include "game/scenes/ResultsScreen.hpp"
 #include "game/scenes/RideCamera.hpp"
 #include "game/scenes/RideScreens.hpp"
@@ -42,7 +47,13 @@ namespace {
 // The mission manager settles the traffic direction 0.1 s of real time into the scene; the
 // run controller reads it when it starts, so it is switched on after that.
 constexpr float kRunControllerDelay = 0.15f;
-constexpr float kRoadBehindStart = 60;  // road laid out behind the spawn point
+constexpr float kRoadBehindStart = 60;     // road laid out behind the spawn point
+constexpr float kIntroIdleVolume = 0.25f;  // the waiting bike's engine, under the voice-over
+// The intro's camera starts ahead and to the right of the bike, looking back at its rider,
+// and drifts towards it; the run camera waits ahead of the bike, so it cannot show it.
+const Vector3 kIntroCameraAt{3, 1.6f, 7.5f};
+const Vector3 kIntroLookAt{0, 0.9f, 0};
+constexpr float kIntroCameraDepth = 2;  // over the run camera
 
 // The environments as this ride shows them: by day as authored, or all after dark.
 std::vector<Environment> Looks(const GameContent& content, bool night) {
@@ -136,6 +147,49 @@ GameObject* EndCutScene(const GameContent& content) {
     return o;
 }
 
+// The intro's engine idle, on the vehicle channel so that it goes quiet with the run's sounds.
+AudioSource* IntroIdle(GameObject* intro) {
+    const std::string& file = GameContent::Get().audio.sounds.engineLoop;
+    if (file.empty()) return nullptr;
+    auto* idle = GameObject::Create("Cutscene Sound", intro)->AddComponent<AudioSource>();
+    idle->clip = AudioClip::Load(Assets::PathOf(file));
+    idle->loop = true;
+    idle->playOnAwake = false;
+    idle->volume = kIntroIdleVolume;
+    idle->outputAudioMixerGroup = VehicleSoundsGroup();
+    return idle;
+}
+
+GameObject* IntroCamera(GameObject* intro) {
+    GameObject* o = GameObject::Create("Cutscene Camera", intro);
+    o->transform()->localPosition = kIntroCameraAt;
+    o->transform()->LookAt(intro->transform()->TransformPoint(kIntroLookAt));
+    Camera* camera = o->AddComponent<Camera>();
+    camera->depth = kIntroCameraDepth;
+    o->AddComponent<cammove>();
+    return o;
+}
+
+// The intro's set: the chosen bike and its rider, standing where the bike spawns (the run
+// controller moves the cut-scene there), shown through its own camera while the real bike's
+// meshes are hidden.
+void IntroCutScene(const GameContent& content, GameObject* intro) {
+    auto* look = intro->GetComponent<startCutscene>();
+    const auto bikes = content.playerCars.cars.size();
+    const auto chosen = static_cast<std::size_t>(PlayerPrefHandler::selectedVehicle());
+    look->players.assign(bikes, nullptr);
+    look->bikes.assign(bikes, nullptr);
+    if (chosen < bikes && chosen < content.vehicles.size()) {
+        BikeModel model = BuildBikeModel(intro, content.playerCars.cars[chosen].playerCar,
+                                         content.vehicles[chosen].defaultColor);
+        model.root->SetActive(false);
+        look->bikes[chosen] = model.root;
+        look->players[chosen] = model.rider;
+    }
+    look->audioSourcecutscene = IntroIdle(intro);
+    IntroCamera(intro);
+}
+
 std::vector<Vector3> EndCutScenePlaces(const Zun_PlayerCars& bikes) {
     std::vector<Vector3> places;
     for (const Zun_PlayerCars::Car& car : bikes.cars) places.push_back(car.playerCar.positionSet);
@@ -217,16 +271,20 @@ void BuildGameplayScene(const SceneOptions& options) {
         TrafficPrefabs::LifePickupPool(camera, content.pickups, lanes);
     CheckpointMission* gate = Checkpoints(content.pickups.checkpoint);
     GameObject* endCutScene = EndCutScene(content);
+    IntroCutScene(content, ride.startCutScene);
 
     // The screens.
     const RideHudCanvas hud = BuildRideHud();
     BuildRearViewMirror(hud.canvas);
+    BuildCameraButton(hud.canvas, camera);
+    GameObject* tutorial = BuildRideTutorial(hud);
     BuildPauseScreen();
     BuildResultsScreen();
 
     // The ride.
     WireRun(ride.run, hud, endCutScene);
     WireGameplay(ride.gameplay, traffic, lifePickups, hud, snow, environments);
+    ride.gameplay->tutorialControl = tutorial;
     Lives(content.gameplay, hud.lives, lifePickups);
     Missions(content, ride.run, gate, traffic, hud, endCutScene);
 

@@ -13,6 +13,7 @@
 #include "game/run/Zun_PostureStatus.hpp"
 #include "game/run/camSwitcher.hpp"
 #include "game/run/particlesControl.hpp"
+#include "game/scenes/UiKit.hpp"
 
 namespace velora {
 
@@ -21,9 +22,11 @@ namespace {
 constexpr int kTotalCams = 3;     // views 0..3
 constexpr float kFlyByAhead = 9;  // m ahead of the bike where the fly-by camera waits
 constexpr float kOutsideNearClip = 0.3f;
-constexpr float kOrbitSpeed = 24;      // degrees per real second
-constexpr float kMirrorFarClip = 160;  // m behind the bike: the traffic that matters
-const Vector2 kMirrorSize{256, 88};    // render target, pixels
+constexpr float kOrbitSpeed = 24;          // degrees per real second
+constexpr float kMirrorFarClip = 160;      // m behind the bike: the traffic that matters
+const Vector2 kMirrorSize{256, 88};        // render target, pixels
+const Vector2 kCameraButtonAt{-90, -355};  // from the HUD's top right corner
+const Vector2 kCameraButtonSize{130, 110};
 
 void SpeedParticles(GameObject* camera) {
     // World-space motes ahead of the camera: riding through them reads as speed.
@@ -130,6 +133,12 @@ void BuildRearViewMirror(GameObject* hudCanvas) {
     picture->layer = 5;
     picture->AddComponent<RectTransform>()->Stretch(8, 8, 8, 8);
     picture->AddComponent<RawImage>()->renderTarget = RideCamera::kMirrorTexture;
+}
+
+void BuildCameraButton(GameObject* hudCanvas, Camera* mainCamera) {
+    RideCamera* binding = mainCamera->GetComponent<RideCamera>();
+    UiKit::MakeButton(hudCanvas, "CameraButton", "CAM", {1, 1}, kCameraButtonAt, kCameraButtonSize,
+                      UiKit::Palette::kSecondary, [binding] { binding->NextView(); });
 }
 
 }  // namespace velora

@@ -1,7 +1,7 @@
 #pragma once
 // The ride's cameras as the gameplay scene builds them, and the scene's bindings of the run
-// camera: the desktop camera key cycles the view while riding, and the start signal releases
-// the intro fly-by.
+// camera: the desktop camera key and the HUD's camera button cycle the view while riding, and
+// the start signal releases the intro fly-by.
 //
 //   Main Camera           tag "MainCamera": the run camera, the listener, the speed particles
 //   Camera Switcher       camSwitcher, switched on by the bike's spawn
@@ -42,5 +42,8 @@ class RideCamera final : public Component {
 Camera* BuildRideCameras(Zun_GamePlayHandler* run);
 // The mirror's picture on the riding HUD, under `hudCanvas`.
 void BuildRearViewMirror(GameObject* hudCanvas);
+// The HUD's change-camera button, top right under the challenge number; it gives the next
+// view as the camera key does.
+void BuildCameraButton(GameObject* hudCanvas, Camera* mainCamera);
 
 }  // namespace velora

@@ -20,12 +20,14 @@
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
+#include "game/menu/gameplayTutorial.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/Zun_DynamicScoreDisplayer.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_OptionsHandler.hpp"
 #include "game/run/Zun_UIDashboardDisplay.hpp"
+#include "game/scenes/RideTutorialTap.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 
@@ -44,9 +46,12 @@ constexpr Vector2 kMarkerSize{10, 50};
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kBrokenGlass{0.85f, 0.9f, 1.0f, 0.35f};
 constexpr Color kDim{0, 0, 0, 0.7f};
+constexpr Color kTutorialDim{0, 0, 0, 0.5f};  // the ride stays in view behind the lesson
 constexpr float kCoinsPopupTime = 0.8f;
 constexpr float kPopupLifeTime = 1;  // seconds a near-miss pop-up stays
 constexpr float kTickPeriod = 1;     // one countdown tick a second
+constexpr Vector2 kPointerSize{170, 70};
+constexpr float kPointerGap = 50;  // between a control's top edge and its pointer
 
 // The marker copies of a checkpoint course are made from this template.
 const Prefab& CheckpointMarker() {
@@ -151,6 +156,50 @@ void RidingControls(GameObject* canvas, RideHudCanvas& hud) {
     hud.controllers = {throttle, brake, left, right, horn};
     hud.throttle = throttle->gameObject();
     hud.controls->SetActive(false);
+}
+
+// First what makes the bike go, then steering, stopping and the horn.
+constexpr VehicleUIController::Role kTeachingOrder[] = {
+    VehicleUIController::Role::Throttle, VehicleUIController::Role::Left,
+    VehicleUIController::Role::Right, VehicleUIController::Role::Brake,
+    VehicleUIController::Role::Horn};
+
+// Only controls that act in this ride are taught: auto race hides the throttle, and the
+// steering buttons steer only in the buttons mode.
+bool Taught(VehicleUIController::Role role) {
+    using Role = VehicleUIController::Role;
+    if (role == Role::Throttle) return PlayerPrefHandler::autoRace() != 1;
+    if (role == Role::Left || role == Role::Right) return PlayerPrefHandler::controlsValue() == 0;
+    return true;
+}
+
+VehicleUIController* WithRole(const RideHudCanvas& hud, VehicleUIController::Role role) {
+    for (VehicleUIController* c : hud.controllers)
+        if (c && c->role == role) return c;
+    return nullptr;
+}
+
+void Cover(VehicleUIController* control, gameplayTutorial* tutorial) {
+    GameObject* o = GameObject::Create("TapCover", control->gameObject());
+    o->layer = 5;
+    o->AddComponent<RectTransform>()->Stretch();
+    o->AddComponent<Image>()->color = {0, 0, 0, 0};
+    auto* tap = o->AddComponent<RideTutorialTap>();
+    tap->control = control;
+    tap->tutorial = tutorial;
+}
+
+// "TAP" just above the control, where the finger goes.
+GameObject* Pointer(GameObject* overlay, const VehicleUIController& control) {
+    const auto* place = control.GetComponent<RectTransform>();
+    const Vector2 at = place->anchoredPosition +
+                       Vector2(0, place->sizeDelta.y / 2 + kPointerGap + kPointerSize.y / 2);
+    GameObject* pointer = Panel(overlay, control.gameObject()->name + "Pointer", place->anchorMin,
+                                at, kPointerSize, Palette::kAccent);
+    pointer->GetComponent<Image>()->raycastTarget = false;
+    Label(pointer, "Label", "TAP", kCentre, {0, 0}, kPointerSize, 46, Palette::kBackdrop);
+    pointer->SetActive(false);
+    return pointer;
 }
 
 // A strip with a caption on the left and its number on the right; the number label.
@@ -310,6 +359,22 @@ RideHudCanvas BuildRideHud() {
     RidingControls(hud.canvas, hud);
     hud.canvas->SetActive(false);  // the run controller shows it when the ride starts
     return hud;
+}
+
+GameObject* BuildRideTutorial(const RideHudCanvas& hud) {
+    GameObject* overlay = FullScreen(hud.canvas, "RideTutorial", kTutorialDim);
+    overlay->SetActive(false);  // the gameplay handler shows it while tutorials are pending
+    auto* tutorial = overlay->AddComponent<gameplayTutorial>();
+    tutorial->mainParent = hud.controls->transform();
+    for (VehicleUIController::Role role : kTeachingOrder) {
+        VehicleUIController* control = WithRole(hud, role);
+        if (!control) continue;
+        Cover(control, tutorial);
+        if (!Taught(role)) continue;
+        tutorial->controls.push_back(control->gameObject());
+        tutorial->handPoint.push_back(Pointer(overlay, *control));
+    }
+    return overlay;
 }
 
 Zun_OptionsHandler* BuildPauseScreen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The screens of a ride: the riding HUD canvas (the dashboard, the near-miss pop-ups, the
 // objective and its progress bar, coins, lives, the coin pop-up, the broken glass, the pause
-// button and the riding controls) and the pause canvas with its buttons and options.
+// button and the riding controls, with the riding tutorial over them) and the pause canvas with
+// its buttons and options.
 #include <vector>
 
 namespace velora {
@@ -31,6 +32,10 @@ struct RideHudCanvas {
 };
 
 RideHudCanvas BuildRideHud();
+// The riding tutorial over the HUD (built after the rest of the HUD, so that it dims all of
+// it): inactive, with a pointer above each control it teaches and a clear cover on every
+// control that passes presses on and reports taps to it. Returns its object.
+GameObject* BuildRideTutorial(const RideHudCanvas& hud);
 // The "PauseCanvas"; the panel waits on it, subscribed to the run's pause events.
 Zun_OptionsHandler* BuildPauseScreen();
 

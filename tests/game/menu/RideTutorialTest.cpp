@@ -1,11 +1,21 @@
 // The riding tutorial's steps on a small fixture of the HUD's controls, and the intro
-// cut-scene's sound following the game's pause.
+// cut-scene's sound following the game's pause; then both as the gameplay scene places them:
+// the tutorial over the real HUD, tapped through the pointer, and the intro with the chosen
+// bike and the hand-over to the one run track.
+#include <gmock/gmock.h>
+
 #include "SoundsFixture.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/vehicle/VehicleUIController.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/menu/startCutscene.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/GameplayHandler.hpp"
+#include "game/scenes/Scenes.hpp"
 
 namespace velora::test {
 namespace {
@@ -114,6 +124,162 @@ TEST_F(IntroCutsceneTest, ShowsTheChosenBikeAndItsSoundFollowsThePause) {
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FALSE(AudioEvents("pause").empty());
     EXPECT_FALSE(AudioEvents("unpause").empty()) << "it goes on, not from the start";
+}
+
+// Scene 3 on a fresh profile, with the long-lived sound manager the first scenes leave.
+class RideSceneTest : public SoundsFixture {
+  protected:
+    void SetUp() override {
+        SoundsFixture::SetUp();
+        PlayerPrefHandler::ResetMemory();
+        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Endless;
+        EventSystem::Reset();
+        RegisterScenes({});
+        sounds = MakeManager();
+    }
+    void TearDown() override {
+        SoundsFixture::TearDown();
+        PlayerPrefHandler::ResetMemory();
+        EventSystem::Reset();
+    }
+    static void Ride(int tutorials) {
+        PlayerPrefs::SetInt("tutorials", tutorials);
+        SceneManager::LoadScene(3);
+        Frames(1);
+    }
+    static gameplayTutorial* Tutorial() {
+        GameObject* o = FindByPath("GameplayCanvas/RideTutorial");
+        return o ? o->GetComponent<gameplayTutorial>() : nullptr;
+    }
+    static std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
+        std::vector<std::string> names;
+        for (const GameObject* o : objects) names.push_back(o ? o->name : "");
+        return names;
+    }
+    // A finger on the middle of the control, as the window's pointer gives it.
+    static void Press(const GameObject* control, bool down) {
+        const Vector2 at = control->GetComponent<RectTransform>()->CanvasRect().center();
+        down ? EventSystem::PointerDown(at) : EventSystem::PointerUp(at);
+    }
+    // Run tracks a player hears now (a faded-out player plays on at no volume).
+    static int RunTracksHeard() {
+        int heard = 0;
+        for (const AudioSource* s : FindObjectsOfType<AudioSource>())
+            if (s->isPlaying() && s->outputGain() > 0 && s->clip &&
+                s->clip->name().starts_with("run_theme"))
+                ++heard;
+        return heard;
+    }
+
+    SoundsManager* sounds = nullptr;
+};
+
+TEST_F(RideSceneTest, TheTutorialTeachesEachControlThatActsInThisRide) {
+    const struct {
+        int autoRace, steering;
+        std::vector<std::string> taught;
+    } cases[] = {{0, 0, {"Throttle", "Left", "Right", "Brake", "Horn"}},
+                 {1, 0, {"Left", "Right", "Brake", "Horn"}},
+                 {0, 2, {"Throttle", "Brake", "Horn"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taught.size());
+        PlayerPrefHandler::autoRace(c.autoRace);
+        PlayerPrefHandler::controlsValue(c.steering);
+        Ride(1);
+        const gameplayTutorial* tutorial = Tutorial();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(GameplayHandler::instance->tutorialControl, tutorial->gameObject());
+        EXPECT_EQ(Names(tutorial->controls), c.taught);
+        ASSERT_EQ(tutorial->handPoint.size(), c.taught.size());
+        EXPECT_EQ(tutorial->mainParent, FindByPath("GameplayCanvas/Controls")->transform());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RideSceneTest, AFirstRideIsTaughtControlByControlAndClearsTheTutorials) {
+    Ride(1);
+    gameplayTutorial* tutorial = Tutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(tutorial->gameObject()->activeSelf());
+    Seconds(0.2);
+    EXPECT_TRUE(tutorial->gameObject()->activeInHierarchy()) << "shown while tutorials pend";
+    Seconds(7.2);  // all hidden, then the first one lit
+    const std::vector<GameObject*> controls = tutorial->controls;
+    const Transform* home = tutorial->mainParent;
+    for (std::size_t step = 0; step < controls.size(); ++step) {
+        SCOPED_TRACE(controls[step]->name);
+        for (std::size_t other = 0; other < controls.size(); ++other)
+            EXPECT_EQ(controls[other]->activeInHierarchy(), other == step);
+        EXPECT_EQ(controls[step]->transform()->parent(), tutorial->transform()) << "above the dim";
+        EXPECT_TRUE(tutorial->handPoint[step]->activeInHierarchy());
+        // The tap reaches the control under the finger as well as the tutorial.
+        Press(controls[step], true);
+        EXPECT_TRUE(controls[step]->GetComponent<VehicleUIController>()->pressing);
+        Press(controls[step], false);
+        EXPECT_FALSE(controls[step]->GetComponent<VehicleUIController>()->pressing);
+        Seconds(1.5);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("tutorials", -1), 0);
+    EXPECT_FALSE(tutorial->gameObject()->activeSelf());
+    for (const GameObject* c : controls) {
+        EXPECT_TRUE(c->activeInHierarchy()) << c->name;
+        EXPECT_EQ(c->transform()->parent(), home) << c->name;
+    }
+    for (const GameObject* hand : tutorial->handPoint) EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST_F(RideSceneTest, WithTheTutorialsDoneTheRideKeepsItsControlsAndNoOverlay) {
+    Ride(0);
+    Seconds(8);
+    EXPECT_FALSE(Tutorial()->gameObject()->activeSelf());
+    GameObject* throttle = FindByPath("GameplayCanvas/Controls/Throttle");
+    ASSERT_TRUE(throttle->activeInHierarchy());
+    Press(throttle, true);
+    EXPECT_TRUE(throttle->GetComponent<VehicleUIController>()->pressing);
+    Press(throttle, false);
+    EXPECT_EQ(Tutorial()->count, 0);
+}
+
+TEST_F(RideSceneTest, TheIntroShowsTheChosenBikeAndHandsOverToOneRunTrack) {
+    PlayerPrefHandler::selectedVehicle(1);
+    Ride(0);
+    Seconds(2.5);  // the run controller shows the intro 1.77 s into the ride
+    GameObject* set = FindByPath("Start Cut Scene");
+    ASSERT_TRUE(set && set->activeSelf());
+    const auto* intro = set->GetComponent<startCutscene>();
+    ASSERT_NE(intro, nullptr);
+    for (std::size_t bike = 0; bike < intro->bikes.size(); ++bike) {
+        EXPECT_EQ(intro->bikes[bike] != nullptr, bike == 1) << bike;
+        EXPECT_EQ(intro->players[bike] != nullptr, bike == 1) << bike;
+    }
+    EXPECT_TRUE(intro->bikes[1]->activeInHierarchy());
+    EXPECT_TRUE(intro->players[1]->activeInHierarchy());
+    EXPECT_TRUE(FindByPath("Start Cut Scene/Cutscene Camera")->activeInHierarchy());
+    ASSERT_NE(intro->audioSourcecutscene, nullptr);
+    EXPECT_TRUE(intro->audioSourcecutscene->isPlaying()) << "the engine idles";
+    EXPECT_EQ(RunTracksHeard(), 0) << "the run music waits for the intro";
+
+    Seconds(5);  // control comes at 5.8 s and takes the intro away
+    EXPECT_FALSE(set->activeSelf());
+    EXPECT_EQ(RunTracksHeard(), 1);
+    EXPECT_TRUE(sounds->gameplayAudioSource->isPlaying());
+    Seconds(6);
+    EXPECT_NEAR(sounds->gameplayAudioSource->volume, sounds->maxGameplayMusicVolume, 1e-4f);
+}
+
+TEST_F(RideSceneTest, LeavingDuringTheIntroLeavesTheRunMusicOff) {
+    Ride(0);
+    Seconds(2.5);
+    ASSERT_TRUE(FindByPath("Start Cut Scene")->activeSelf());
+    Recorder::Clear();
+    SceneManager::LoadScene(2);
+    Frames(3);
+    for (const Value& fade : AudioEvents("fade"))
+        if (fade.find("source")->asString() == "SoundsManager/GameplayMusic") {
+            EXPECT_EQ(*fade.find("volume"), Value(0.0f));
+        }
+    EXPECT_EQ(RunTracksHeard(), 0);
 }
 
 }  // namespace

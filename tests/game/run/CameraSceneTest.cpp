@@ -1,6 +1,6 @@
 // The run cameras in the real gameplay scene: the spawn hands the bike's framing to the
-// switcher, the start signal releases the fly-by, the desktop camera key cycles the views
-// while riding, and the view chosen is the one the next ride starts in.
+// switcher, the start signal releases the fly-by, the desktop camera key and the HUD's camera
+// button cycle the views while riding, and the view chosen is the one the next ride starts in.
 #include <gtest/gtest.h>
 
 #include "TestPaths.hpp"
@@ -12,6 +12,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
@@ -112,6 +113,40 @@ TEST_F(CameraSceneTest, TheCameraKeyCyclesWhileRidingAndTheNextRideStartsInTheCh
     Run(2);
     ASSERT_NE(camSwitcher::instance, rig);
     EXPECT_EQ(camSwitcher::instance->curentCamCount, 3);
+}
+
+TEST_F(CameraSceneTest, TheCameraButtonCyclesEveryViewWhileRidingButNotWhilePaused) {
+    EndlessRide();
+    camSwitcher* rig = camSwitcher::instance;
+    Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+    Run(6);
+    const GameObject* button = FindByPath("GameplayCanvas/CameraButton");
+    ASSERT_NE(button, nullptr);
+    // Nothing on the HUD covers it: a finger on it reaches it.
+    const Vector2 at = button->GetComponent<RectTransform>()->CanvasRect().center();
+    const auto tap = [at] {
+        EventSystem::PointerDown(at);
+        EventSystem::PointerUp(at);
+    };
+    for (int view : {1, 2, 3, 0}) {
+        tap();
+        EXPECT_EQ(rig->curentCamCount, view);
+    }
+
+    run->Paused();
+    ASSERT_TRUE(FindByPath("PauseCanvas/PausedMenu")->activeInHierarchy());
+    std::string error;
+    EXPECT_TRUE(EventSystem::Click(FindByPath("GameplayCanvas/CameraButton"), &error)) << error;
+    EXPECT_EQ(rig->curentCamCount, 0) << "the view stays while paused";
+}
+
+TEST_F(CameraSceneTest, DuringTheRidingTutorialTheCameraButtonGivesTheFirstPersonView) {
+    PlayerPrefs::SetInt("tutorials", 1);
+    EndlessRide();
+    Run(6);
+    std::string error;
+    ASSERT_TRUE(EventSystem::Click(FindByPath("GameplayCanvas/CameraButton"), &error)) << error;
+    EXPECT_EQ(camSwitcher::instance->curentCamCount, 2);
 }
 
 }  // namespace

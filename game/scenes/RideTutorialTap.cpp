@@ -1,0 +1,25 @@
+#include "game/scenes/RideTutorialTap.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/vehicle/VehicleUIController.hpp"
+#include "game/menu/gameplayTutorial.hpp"
+
+namespace velora {
+
+void RideTutorialTap::OnPointerDown() {
+    if (control && control->isActiveAndEnabled() && control->IsInteractable())
+        control->OnPointerDown();
+    if (tutorial && tutorial->isActiveAndEnabled()) tutorial->DelayCall();
+}
+
+void RideTutorialTap::OnPointerUp() {
+    if (control) control->OnPointerUp();
+}
+
+void RideTutorialTap::Describe(Reflector& r) {
+    r.Field("control", control);
+    r.Field("tutorial", tutorial);
+    r.Field("interactable", interactable);
+}
+
+}  // namespace velora
