@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "TestPaths.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
@@ -21,44 +20,19 @@
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class GameplaySceneTest : public ::testing::Test {
+class GameplaySceneTest : public GameplaySceneFixture {
   protected:
-    void SetUp() override {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-        PlayerPrefs::Bind(nullptr);
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-        Runtime::Reset();
-        EventSystem::Reset();
-        RegisterScenes({});
-    }
-    void TearDown() override {
-        Runtime::Reset();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-    }
-    static void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
-    }
     // The first challenge of the career that rides in that direction.
     static int FirstChallenge(bool twoWay) {
         const auto& career = GameContent::Get().missions;
         for (std::size_t i = 0; i < career.size(); ++i)
             if (career[i].twoWay == twoWay) return static_cast<int>(i);
         return -1;
-    }
-    static void Ride(PlayerPrefHandler::Mode mode, int level) {
-        PlayerPrefHandler::mode = mode;
-        PlayerPrefHandler::levelSelected(level);
-        SceneManager::LoadScene(3);
-        Run(1);
     }
 };
 

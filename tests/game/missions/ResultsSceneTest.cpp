@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "TestPaths.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
@@ -17,6 +16,7 @@
 #include "game/missions/Zun_GameOverPanel.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {
 namespace {
@@ -24,34 +24,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr const char* kButtons = "ResultsCanvas/GameOverPanel/Content/Results/";
 
-class ResultsSceneTest : public ::testing::Test {
+class ResultsSceneTest : public GameplaySceneFixture {
   protected:
-    void SetUp() override {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-        PlayerPrefs::Bind(nullptr);
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-        Runtime::Reset();
-        EventSystem::Reset();
-        RegisterScenes({});
-    }
-    void TearDown() override {
-        Runtime::Reset();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-    }
-    static void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
-    }
     static int Scene() { return SceneManager::GetActiveScene()->buildIndex; }
     // Challenge `level` of the career, unlocked, until its results have paid.
     static Zun_GameOverPanel* RideToResults(int level, bool won) {
-        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Level;
         PlayerPrefHandler::levelSelected(level);
         PlayerPrefHandler::CurrentlevelUnlock(3);
-        SceneManager::LoadScene(3);
-        Run(1);
+        Ride(PlayerPrefHandler::Mode::Level, level);
         auto* panel = FindObjectOfType<Zun_GameOverPanel>();
         if (!panel) return nullptr;
         MissionManager::instance->failedReason = MissionManager::kTimeOver;

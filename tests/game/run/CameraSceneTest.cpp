@@ -3,7 +3,6 @@
 // button cycle the views while riding, and the view chosen is the one the next ride starts in.
 #include <gtest/gtest.h>
 
-#include "TestPaths.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
@@ -20,43 +19,20 @@
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/camSwitcher.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class CameraSceneTest : public ::testing::Test {
+class CameraSceneTest : public GameplaySceneFixture {
   protected:
-    void SetUp() override {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-        PlayerPrefs::Bind(nullptr);
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-        Runtime::Reset();
-        EventSystem::Reset();
-        RegisterScenes({});
-    }
-    void TearDown() override {
-        Runtime::Reset();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-    }
-    static void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
-    }
     static void PressCameraKey() {
         Input::SetKey("C", true);
         Run(kFrame);
         Input::SetKey("C", false);
         Run(kFrame);
     }
-    static void EndlessRide() {
-        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Endless;
-        SceneManager::LoadScene(3);
-        Run(1);
-    }
+    static void EndlessRide() { Ride(PlayerPrefHandler::Mode::Endless); }
 };
 
 TEST_F(CameraSceneTest, TheSpawnedBikeFramesEveryViewAndTheStartSignalReleasesTheFlyBy) {

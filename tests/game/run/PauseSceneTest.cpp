@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "TestPaths.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
@@ -18,52 +17,19 @@
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class PauseSceneTest : public ::testing::Test {
+class PauseSceneTest : public GameplaySceneFixture {
   protected:
-    void SetUp() override {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-        PlayerPrefs::Bind(nullptr);
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-        VehicleInput::Reset();
-        Runtime::Reset();
-        EventSystem::Reset();
-        RegisterScenes({});
-        Time::timeScale = 1;
-    }
-    void TearDown() override {
-        Runtime::Reset();
-        PlayerPrefs::DeleteAll();
-        PlayerPrefHandler::ResetMemory();
-        VehicleInput::Reset();
-        Time::timeScale = 1;
-    }
-    static void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) Runtime::Frame(kFrame);
-    }
     // An endless ride, past its start signal.
     static Zun_GamePlayHandler* Riding() {
-        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Endless;
-        SceneManager::LoadScene(3);
-        Run(6.5);
+        Ride(PlayerPrefHandler::Mode::Endless, 0, 6.5);
         Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
         EXPECT_TRUE(run && run->gameStarted);
         return run;
-    }
-    static void Click(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(EventSystem::Click(FindByPath(path), &error)) << path << ": " << error;
-    }
-    static bool Shown(const std::string& path) {
-        const GameObject* o = FindByPath(path);
-        return o && o->activeInHierarchy();
     }
     static float Distance() { return FindObjectOfType<Zun_PlayerHandler>()->distance; }
 };
