@@ -13,6 +13,8 @@
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/garage/SelectedVehicleProperties.hpp"
+#include "game/garage/VehicleInformation.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/startCutscene.hpp"
 #include "game/missions/CheckpointMission.hpp"
@@ -125,6 +127,14 @@ CheckpointMission* Checkpoints(const CheckpointGate& look) {
     return mission;
 }
 
+// The paint the ride's bike wears, so that the cut-scenes show the bike as the garage left it.
+Color RidePaint() {
+    const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
+    if (!bike) return Color::White();
+    return bike->isVehicleDefaultColor() ? bike->defaultColor
+                                         : SelectedVehicleProperties::SelectedVehicleColor;
+}
+
 // The winner's set: the chosen bike on its own, where the mission manager places it.
 GameObject* EndCutScene(const GameContent& content) {
     GameObject* o = GameObject::Create("End Cut-Scene");
@@ -133,8 +143,7 @@ GameObject* EndCutScene(const GameContent& content) {
     const auto chosen = static_cast<std::size_t>(PlayerPrefHandler::selectedVehicle());
     std::vector<GameObject*> players(bikes, nullptr);
     if (chosen < bikes && chosen < content.vehicles.size()) {
-        BikeModel model = BuildBikeModel(o, content.playerCars.cars[chosen].playerCar,
-                                         content.vehicles[chosen].defaultColor);
+        BikeModel model = BuildBikeModel(o, content.playerCars.cars[chosen].playerCar, RidePaint());
         model.root->SetActive(false);
         players[chosen] = model.root;
     }
@@ -180,8 +189,8 @@ void IntroCutScene(const GameContent& content, GameObject* intro) {
     look->players.assign(bikes, nullptr);
     look->bikes.assign(bikes, nullptr);
     if (chosen < bikes && chosen < content.vehicles.size()) {
-        BikeModel model = BuildBikeModel(intro, content.playerCars.cars[chosen].playerCar,
-                                         content.vehicles[chosen].defaultColor);
+        BikeModel model =
+            BuildBikeModel(intro, content.playerCars.cars[chosen].playerCar, RidePaint());
         model.root->SetActive(false);
         look->bikes[chosen] = model.root;
         look->players[chosen] = model.rider;

@@ -8,9 +8,13 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
+#include "game/content/GameContent.hpp"
+#include "game/garage/SelectedVehicleProperties.hpp"
+#include "game/garage/VehicleInformation.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/menu/startCutscene.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
@@ -266,6 +270,28 @@ TEST_F(RideSceneTest, TheIntroShowsTheChosenBikeAndHandsOverToOneRunTrack) {
     EXPECT_TRUE(sounds->gameplayAudioSource->isPlaying());
     Seconds(6);
     EXPECT_NEAR(sounds->gameplayAudioSource->volume, sounds->maxGameplayMusicVolume, 1e-4f);
+}
+
+TEST_F(RideSceneTest, TheIntroBikeWearsThePaintTheGarageLeftOnIt) {
+    PlayerPrefHandler::selectedVehicle(1);
+    VehicleInformation* bike = VehicleInformation::Catalogue()[1];
+    bike->isVehicleDefaultColor(false);
+    // The first swatch that differs from the bike's factory paint.
+    const auto& swatches = GameContent::Get().garage.vehicleColors;
+    std::size_t k = 0;
+    while (k + 1 < swatches.size() && swatches[k].color == bike->defaultColor) ++k;
+    bike->vehicleColor = static_cast<int>(k);
+    const Color paint = swatches[k].color;
+    SelectedVehicleProperties::Reset();
+    Ride(0);
+    Seconds(2.5);
+    const auto* intro = FindByPath("Start Cut Scene")->GetComponent<startCutscene>();
+    bool painted = false;
+    for (const MeshRenderer* part : intro->bikes[1]->GetComponentsInChildren<MeshRenderer>(true))
+        for (const Material& m : part->materials) painted = painted || m.color == paint;
+    EXPECT_TRUE(painted);
+    VehicleInformation::UnloadCatalogue();
+    SelectedVehicleProperties::Reset();
 }
 
 TEST_F(RideSceneTest, LeavingDuringTheIntroLeavesTheRunMusicOff) {
