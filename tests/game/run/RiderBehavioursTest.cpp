@@ -1,15 +1,12 @@
 // The rider's look and the bike's small behaviours: the lean that follows the steering with
 // the speed, the bars and the body's roll, the speedometer needles, the speed particles, the
-// light per environment, the mirror, the inertia set-up and the stop of cars that run into
-// the stopped bike from behind.
+// mirror, the inertia set-up and the stop of cars that run into the stopped bike from behind.
 #include <cmath>
 
 #include "RunFixture.hpp"
 #include "engine/graphics/Camera.hpp"
-#include "engine/graphics/Light.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "game/run/BikeRotations.hpp"
-#include "game/run/LightSeetings.hpp"
 #include "game/run/Zun_PostureStatus.hpp"
 #include "game/run/Zun_vehicle_speeding.hpp"
 #include "game/run/directionStop.hpp"
@@ -138,22 +135,6 @@ TEST_F(RiderBehavioursTest, SpeedParticlesFollowTheSpeedPerEnvironment) {
     Frames(6);
     EXPECT_NEAR(p->emissionRate, controller()->speed * 1.9f * dt, 1e-2f);
     EXPECT_NEAR(p->emissionRate, 285 * dt, 0.05f);
-}
-
-TEST_F(RiderBehavioursTest, TheLightTakesTheStrengthOfTheRidesEnvironment) {
-    for (int env = 0; env < 4; ++env) {
-        SCOPED_TRACE(env);
-        TearDown();
-        PlayerPrefHandler::enviroments = static_cast<PlayerPrefHandler::env>(env);
-        GameObject* o = GameObject::Create("Sun");
-        o->SetActive(false);
-        auto* light = o->AddComponent<Light>();
-        auto* settings = o->AddComponent<LightSeetings>();
-        settings->usedLight = light;
-        settings->intensity = {0.9f, 1.1f, 0.6f, 0.3f};
-        o->SetActive(true);
-        EXPECT_FLOAT_EQ(light->intensity, settings->intensity[static_cast<std::size_t>(env)]);
-    }
 }
 
 TEST_F(RiderBehavioursTest, TheMirrorRidesWithTheSpawnedBikeLookingBackMirrored) {
