@@ -9,7 +9,6 @@
 namespace velora {
 
 namespace {
-constexpr float kBackdropHeight = 140;  // the 50 dp banner at phone density, with a margin
 
 void Author(MyAdsManager& m, const AdsSettings& s) {
     m.adType = static_cast<AdType>(s.manager.adType);
@@ -42,9 +41,9 @@ void Backdrop(GameObject* manager, AdPosition position) {
                      position == AdPosition::TopRight;
     const bool centre = position == AdPosition::Center;
     const Vector2 anchor{0.5f, centre ? 0.5f : top ? 1.0f : 0.0f};
-    const float y = centre ? 0 : top ? -kBackdropHeight / 2 : kBackdropHeight / 2;
+    const float y = centre ? 0 : top ? -UiKit::kBannerBand / 2 : UiKit::kBannerBand / 2;
     GameObject* backdrop =
-        Panel(canvas, "BannerBackdrop", anchor, {0, y}, {1920, kBackdropHeight}, {0, 0, 0, 1});
+        Panel(canvas, "BannerBackdrop", anchor, {0, y}, {1920, UiKit::kBannerBand}, {0, 0, 0, 1});
     backdrop->GetComponent<Image>()->raycastTarget = false;
     backdrop->SetActive(false);
 }

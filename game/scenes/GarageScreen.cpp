@@ -185,15 +185,16 @@ Image* StatBar(GameObject* parent, const std::string& name, const std::string& t
 
 void BikeStrip(GameObject* panel, VehicleCustomizationManager* garage,
                VehicleDataUnlocker* unlocker, VehicleVideoAdUnlocker* video) {
-    Label(panel, "Title", "GARAGE", kTopLeft, {260, -70}, {480, 90}, 72, Palette::kAccent);
-    Text* name = Label(panel, "BikeName", "", kTopLeft, {250, -190}, {460, 70}, 46);
+    Label(panel, "Title", "GARAGE", kTopLeft, BelowBanner({260, -70}), {480, 90}, 72,
+          Palette::kAccent);
+    Text* name = Label(panel, "BikeName", "", kTopLeft, {250, -290}, {460, 70}, 46);
     garage->vehicleChangeEvent.Add([garage, name] {
         if (VehicleCustomizationManager::selectedVehicle)
             name->text = VehicleCustomizationManager::selectedVehicle->vehicleName;
     });
-    garage->speedFillImage = StatBar(panel, "SpeedBar", "SPEED", -300);
-    garage->handlingFillImage = StatBar(panel, "HandlingBar", "HANDLING", -400);
-    garage->breakFillImage = StatBar(panel, "BrakeBar", "BRAKES", -500);
+    garage->speedFillImage = StatBar(panel, "SpeedBar", "SPEED", -400);
+    garage->handlingFillImage = StatBar(panel, "HandlingBar", "HANDLING", -500);
+    garage->breakFillImage = StatBar(panel, "BrakeBar", "BRAKES", -600);
 
     garage->leftArrow = MakeButton(panel, "LeftArrow", "<", kCentre, {-390, 140}, {90, 160},
                                    Palette::kSecondary, [garage] { garage->ChangeVehicle(true); })

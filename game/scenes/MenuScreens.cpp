@@ -55,7 +55,7 @@ GameObject* Hidden(GameObject* panel) {
 }
 
 void Title(GameObject* panel, const std::string& text) {
-    Label(panel, "Title", text, kTop, {0, -170}, {1400, 120}, 84, Palette::kAccent);
+    Label(panel, "Title", text, kTop, BelowBanner({0, -60}), {1400, 120}, 84, Palette::kAccent);
 }
 
 // A big choice card keeps a readable label.
@@ -354,7 +354,8 @@ TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* m
                                 Palette::kSecondary, [menu] { menu->BackButton(); })
                          ->gameObject();
     bar.backButton->SetActive(false);  // the menu opens on the main menu
-    GameObject* coins = Panel(o, "Wallet", kTop, {0, -60}, {320, 90}, Palette::kPanel);
+    GameObject* coins =
+        Panel(o, "Wallet", {1, 1}, BelowBanner({-200, -60}), {320, 90}, Palette::kPanel);
     Label(coins, "Caption", s.text("coins"), {0, 0.5f}, {70, 0}, {120, 60}, 28, Palette::kMuted);
     bar.coins = Label(coins, "Coins", "0", {1, 0.5f}, {-100, 0}, {180, 60}, 40, Palette::kAccent);
     return bar;

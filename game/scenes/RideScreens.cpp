@@ -116,7 +116,7 @@ Text* Stat(GameObject* parent, const std::string& name, const std::string& capti
 
 Image* ProgressBar(GameObject* parent, RideHudCanvas& hud) {
     GameObject* track =
-        Panel(parent, "MissionStatus", kTop, {0, -305}, kBarSize, Palette::kSecondary);
+        Panel(parent, "MissionStatus", kTop, BelowBanner({0, -305}), kBarSize, Palette::kSecondary);
     GameObject* fill = GameObject::Create("Filler", track);
     fill->layer = 5;
     fill->AddComponent<RectTransform>()->Stretch();
@@ -213,7 +213,7 @@ Text* Tag(GameObject* canvas, const std::string& name, const std::string& captio
 
 // The challenge number, shown in a career challenge only.
 Text* Challenge(GameObject* canvas) {
-    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, {-215, -255});
+    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, BelowBanner({-215, -255}));
     number->transform()->parent()->gameObject()->SetActive(PlayerPrefHandler::mode ==
                                                            PlayerPrefHandler::Mode::Level);
     return number;
@@ -242,10 +242,12 @@ AudioSource* Ticking(GameObject* canvas) {
 Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
     ConstructionScope scope;  // wired before it wakes and finds its panels
     auto* d = canvas->AddComponent<Zun_UIDashboardDisplay>();
-    d->score = Stat(canvas, "ScorePanel", "SCORE", kTopLeft, {290, -75}, {320, 120});
-    d->speed = Stat(canvas, "SpeedPanel", "KM/H", kTop, {-365, -75}, {270, 120});
-    d->distance = Stat(canvas, "DistancePanel", "DISTANCE", kTop, {365, -75}, {270, 120});
-    d->timeLeft = Stat(canvas, "TimePanel", "TIME LEFT", kTopRight, {-215, -75}, {370, 120});
+    d->score = Stat(canvas, "ScorePanel", "SCORE", kTopLeft, BelowBanner({290, -75}), {320, 120});
+    d->speed = Stat(canvas, "SpeedPanel", "KM/H", kTop, BelowBanner({-365, -75}), {270, 120});
+    d->distance =
+        Stat(canvas, "DistancePanel", "DISTANCE", kTop, BelowBanner({365, -75}), {270, 120});
+    d->timeLeft =
+        Stat(canvas, "TimePanel", "TIME LEFT", kTopRight, BelowBanner({-215, -75}), {370, 120});
     d->timeLeft->transform()->parent()->gameObject()->SetActive(false);
     d->combo = Stat(canvas, "ComboPanel", "COMBO", kLeft, {170, 130}, {300, 90});
     d->highSpeed = Stat(canvas, "HighSpeedPanel", "HIGH SPEED", kLeft, {170, 30}, {300, 90});
@@ -259,8 +261,8 @@ Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
 }
 
 void PauseButton(GameObject* canvas) {
-    MakeButton(canvas, "PauseButton", "II", kTopLeft, {70, -75}, {110, 120}, Palette::kSecondary,
-               [] {
+    MakeButton(canvas, "PauseButton", "II", kTopLeft, BelowBanner({70, -75}), {110, 120},
+               Palette::kSecondary, [] {
                    if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance()) run->Paused();
                });
 }
@@ -342,11 +344,11 @@ RideHudCanvas BuildRideHud() {
     hud.canvas = Canvas("GameplayCanvas");
     hud.dashboard = Dashboard(hud.canvas);
     PauseButton(hud.canvas);
-    hud.objective =
-        Label(hud.canvas, "Objective", "", kTop, {0, -255}, {1100, 56}, 36, Palette::kAccent);
+    hud.objective = Label(hud.canvas, "Objective", "", kTop, BelowBanner({0, -255}), {1100, 56}, 36,
+                          Palette::kAccent);
     hud.progress = ProgressBar(hud.canvas, hud);
-    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, {-230, -190}, {420, 60}, 38);
-    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {205, -185});
+    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, BelowBanner({-230, -190}), {420, 60}, 38);
+    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, BelowBanner({205, -185}));
     hud.popups = NearMissPopups(hud.canvas);
     hud.coinsPopup = Label(hud.canvas, "CoinsPopup", "+2 COINS", kCentre, {0, 220}, {600, 80}, 56,
                            Palette::kAccent)

@@ -25,6 +25,14 @@ struct Palette {
     static constexpr Color kLink{0.45f, 0.75f, 1.0f, 1};
 };
 
+// The standard banner's strip along the top of the 1920x1080 canvas, with its black backdrop.
+// Numbers and controls stay below it so that an online player never has them covered.
+constexpr float kBannerBand = 140;
+// A position under a top edge, moved down past the banner strip.
+constexpr Vector2 BelowBanner(Vector2 p) {
+    return {p.x, p.y - kBannerBand};
+}
+
 GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 // A filled rectangle anchored at `anchor` of its parent (0..1 each axis).
 GameObject* Panel(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
