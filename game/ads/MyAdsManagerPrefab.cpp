@@ -4,6 +4,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/ads/MyAdsManager.hpp"
+#include "game/ads/TestAdOverlay.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace velora {
@@ -53,6 +54,7 @@ GameObject* Build() {
     MyAdsManager* m = o->AddComponent<MyAdsManager>();
     if (const Services* services = Services::Instance()) Author(*m, services->adsSettings());
     Backdrop(o, m->bannerPosition);
+    TestAdOverlay::Build(o);
     return o;
 }
 }  // namespace

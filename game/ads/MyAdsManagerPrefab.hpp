@@ -1,6 +1,7 @@
 #pragma once
 // The ad manager as the first scene holds it: the manager with its authored ids from the
-// ad settings, and the black backdrop shown behind the standard banner.
+// ad settings, the black backdrop shown behind the standard banner, and the overlay that
+// draws the simulated networks' ads.
 namespace velora {
 
 struct Prefab;
