@@ -27,11 +27,15 @@ Image* ImageOf(Button* button) {
 }  // namespace
 
 void MissionSelectionManager::OnEnable() {
-    if (!PlayerPrefs::HasKey(kSeededKey)) SeedCareer();
+    SeedCareerOnce(static_cast<int>(missions.size()));
 }
 
-void MissionSelectionManager::SeedCareer() const {
-    for (int i = 0; i < static_cast<int>(missions.size()); ++i) {
+void MissionSelectionManager::SeedCareerOnce(int count) {
+    if (!PlayerPrefs::HasKey(kSeededKey)) SeedCareer(count);
+}
+
+void MissionSelectionManager::SeedCareer(int count) {
+    for (int i = 0; i < count; ++i) {
         PlayerPrefHandler::levelSelected(i);
         PlayerPrefHandler::CurrentlevelUnlock(kLocked);
     }

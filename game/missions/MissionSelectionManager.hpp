@@ -49,8 +49,12 @@ class MissionSelectionManager final : public Component {
 
     void Describe(Reflector& r) override;
 
+    // A first career: every one of `count` challenges locked but the first, unlocked and
+    // selected. Done once per profile, by the list or by whatever starts a challenge first.
+    static void SeedCareer(int count);
+    static void SeedCareerOnce(int count);
+
   private:
-    void SeedCareer() const;
     void ShowDialogFor(const MissionLock& mission);
     bool Valid(int index) const { return index >= 0 && index < static_cast<int>(missions.size()); }
 };

@@ -13,6 +13,7 @@
 #include "engine/vehicle/AutoRider.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/missions/MissionManager.hpp"
+#include "game/missions/MissionSelectionManager.hpp"
 #include "game/missions/Zun_GameOverPanel.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
@@ -101,7 +102,12 @@ void AutoPilot::RequestRide() {
     rideRequested = true;
     PlayerPrefHandler::mode =
         endless ? PlayerPrefHandler::Mode::Endless : PlayerPrefHandler::Mode::Level;
-    if (!endless && level >= 0) PlayerPrefHandler::levelSelected(level);
+    if (!endless) {
+        // As the career list would on a first visit, so that a win records its progress.
+        MissionSelectionManager::SeedCareerOnce(
+            static_cast<int>(GameContent::Get().missions.size()));
+        if (level >= 0) PlayerPrefHandler::levelSelected(level);
+    }
     SceneLoader::Instance->LoadNewScene(kRideScene);
 }
 

@@ -65,6 +65,9 @@ TEST_F(ResultsTest, AnAutoplayRidePrintsTheCoinsTheResultsPaidAndTheProfileHolds
     const json prefs = ProfileAfter();
     EXPECT_EQ(IntPrefIn(prefs, "Coins"), result["coinsCollected"].get<int>() + paid);
     EXPECT_EQ(IntPrefIn(prefs, "Currency"), paid - reward) << "without the challenge reward";
+    // A first career ride seeds the career as the list would, so the win is recorded.
+    EXPECT_EQ(IntPrefIn(prefs, "CurrentSelected0"), 1) << "challenge 1 completed";
+    EXPECT_EQ(IntPrefIn(prefs, "CurrentSelected1"), 3) << "challenge 2 unlocked";
 
     // The same ride on a fresh profile, as a table.
     std::filesystem::remove_all(dataDir());
