@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
@@ -40,29 +39,17 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/GarageScreen.hpp"
 #include "game/scenes/UiKit.hpp"
+#include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {
 
-class GarageFixture : public ::testing::Test {
+class GarageFixture : public ContentFixture {
   protected:
-    static constexpr double kFrame = 1.0 / 60;
-
-    static void SetUpTestSuite() {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-    }
-
     void SetUp() override {
-        AudioSystem::Ensure();
-        AudioSystem::SetBackend(std::make_unique<NullAudioBackend>());
+        SilentAudio();
         Restore();
     }
     void TearDown() override { Restore(); }
-
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) Runtime::Frame(kFrame);
-    }
-    static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
 
     // Builds the panel on a menu canvas, shows it and lets the first selection happen.
     void Open() {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "TestPaths.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
 #include "engine/content/AssetReader.hpp"
@@ -29,21 +28,14 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/Lumo_SplashScreen.hpp"
+#include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public ContentFixture {
   protected:
-    static constexpr double kFrame = 1.0 / 60;
-
-    static void SetUpTestSuite() {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-    }
-
     void SetUp() override {
-        AudioSystem::Ensure();
-        AudioSystem::SetBackend(std::make_unique<NullAudioBackend>());
+        SilentAudio();
         Reset();
         Device::OverrideNow(DateTime(2026, 12, 23, 10, 0, 0));
         Instantiate(SoundsManagerPrefab());
@@ -58,10 +50,6 @@ class MenuFixture : public ::testing::Test {
         return MainMenuManager::Instance;
     }
 
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) Runtime::Frame(kFrame);
-    }
-    static void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
     static int ActiveScene() {
         Scene* s = SceneManager::GetActiveScene();
         return s ? s->buildIndex : -1;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -17,24 +16,17 @@
 #include "engine/core/Recorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/SoundsManagerPrefab.hpp"
-#include "game/content/GameContent.hpp"
+#include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {
 
-class SoundsFixture : public ::testing::Test {
+class SoundsFixture : public ContentFixture {
   protected:
-    static constexpr double kFrame = 1.0 / 60;
-
-    static void SetUpTestSuite() {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-    }
-
     void SetUp() override {
-        AudioSystem::Ensure();
-        AudioSystem::SetBackend(std::make_unique<NullAudioBackend>());
+        SilentAudio();
         Runtime::Reset();
         PlayerPrefs::Bind(nullptr);
         PlayerPrefs::Store().DeleteAll();
@@ -42,11 +34,6 @@ class SoundsFixture : public ::testing::Test {
         Recorder::Clear();
     }
     void TearDown() override { Runtime::Reset(); }
-
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) Runtime::Frame(kFrame);
-    }
-    static void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     static SoundsManager* MakeManager() {
         return Instantiate(SoundsManagerPrefab())->GetComponent<SoundsManager>();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
@@ -32,29 +31,18 @@
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
+#include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {
 
-class RunFixture : public ::testing::Test {
+class RunFixture : public ContentFixture {
   protected:
-    static constexpr double kFrame = 1.0 / 60;
-
-    static void SetUpTestSuite() {
-        Assets::SetRoot(AssetsDir());
-        GameContent::Load();
-    }
-
     void SetUp() override {
-        AudioSystem::Ensure();
-        AudioSystem::SetBackend(std::make_unique<NullAudioBackend>());
+        SilentAudio();
         Restore();
     }
     void TearDown() override { Restore(); }
 
-    static void Frames(int count) {
-        for (int i = 0; i < count; ++i) Runtime::Frame(kFrame);
-    }
-    static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     // Real seconds with the game clock stopped, as the pause panel stops it.
     static void PausedSeconds(double s) {
         const float scale = Time::timeScale;
