@@ -46,9 +46,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment.c_str(), error))
+        return false;
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    if (!quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment.c_str(), error))
+        return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
 }

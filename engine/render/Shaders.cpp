@@ -1,6 +1,29 @@
 #include "engine/render/Shaders.hpp"
 
+#include <string>
+
 namespace velora::shaders {
+
+namespace {
+// The fog the lit and the textured programs share: linear (mode 1) or exponential (2, 3),
+// with the camera position the distance is measured from.
+const char* const kFog = R"(uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;   // rgb, a = 1 when fog is on
+uniform vec4 uFogParams;  // mode, density, start, end
+out vec4 fragColor;
+
+float fogVisibility(float d) {
+    if (uFogColor.a < 0.5) return 1.0;
+    int mode = int(uFogParams.x + 0.5);
+    if (mode == 1) {
+        float span = max(uFogParams.w - uFogParams.z, 0.0001);
+        return clamp((uFogParams.w - d) / span, 0.0, 1.0);
+    }
+    float k = uFogParams.y * d;
+    return mode == 2 ? exp(-k) : exp(-k * k);
+}
+)";
+}  // namespace
 
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -21,7 +44,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const std::string kMeshFragment = std::string(R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -40,22 +63,7 @@ uniform mat4 uProjector[4];
 uniform vec4 uProjectorColor[4];
 uniform vec4 uProjectorDirection[4];
 uniform int uProjectorMask;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;   // rgb, a = 1 when fog is on
-uniform vec4 uFogParams;  // mode, density, start, end
-out vec4 fragColor;
-
-float fogVisibility(float d) {
-    if (uFogColor.a < 0.5) return 1.0;
-    int mode = int(uFogParams.x + 0.5);
-    if (mode == 1) {
-        float span = max(uFogParams.w - uFogParams.z, 0.0001);
-        return clamp((uFogParams.w - d) / span, 0.0, 1.0);
-    }
-    float k = uFogParams.y * d;
-    return mode == 2 ? exp(-k) : exp(-k * k);
-}
-
+)") + kFog + R"(
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -132,29 +140,14 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(#version 330 core
+const std::string kQuadFragment = std::string(R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform int uCoverage;   // 1: the texture is a glyph coverage map
 uniform int uFog;        // 0 none, 1 fade to the fog colour, 2 fade out (glows)
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec4 uFogParams;
-out vec4 fragColor;
-
-float fogVisibility(float d) {
-    if (uFogColor.a < 0.5) return 1.0;
-    int mode = int(uFogParams.x + 0.5);
-    if (mode == 1) {
-        float span = max(uFogParams.w - uFogParams.z, 0.0001);
-        return clamp((uFogParams.w - d) / span, 0.0, 1.0);
-    }
-    float k = uFogParams.y * d;
-    return mode == 2 ? exp(-k) : exp(-k * k);
-}
-
+)") + kFog + R"(
 void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;

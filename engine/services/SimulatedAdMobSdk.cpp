@@ -45,6 +45,11 @@ struct FullScreen {
     void Record(std::string_view call) const {
         network.Record(AdNetwork::AdMob, NameOf(format), call, unit);
     }
+    void MarkDestroyed() {
+        if (detached() || state == AdState::Destroyed) return;
+        Record("destroy");
+        state = AdState::Destroyed;
+    }
     double LoadDelay() const {
         return unit.empty() ? 0 : network.behaviour(AdNetwork::AdMob, format).latency;
     }
@@ -149,11 +154,7 @@ class SimInterstitial final : public InterstitialAd,
                 s.OnAdFailedToShow.Invoke(e);
             });
     }
-    void Destroy() override {
-        if (detached() || state == AdState::Destroyed) return;
-        Record("destroy");
-        state = AdState::Destroyed;
-    }
+    void Destroy() override { MarkDestroyed(); }
 };
 
 class SimRewarded final : public RewardedAd,
@@ -181,11 +182,7 @@ class SimRewarded final : public RewardedAd,
                 s.OnAdFailedToShow.Invoke(e);
             });
     }
-    void Destroy() override {
-        if (detached() || state == AdState::Destroyed) return;
-        Record("destroy");
-        state = AdState::Destroyed;
-    }
+    void Destroy() override { MarkDestroyed(); }
 };
 
 class SimRewardedInterstitial final : public RewardedInterstitialAd,
@@ -218,11 +215,7 @@ class SimRewardedInterstitial final : public RewardedInterstitialAd,
                 s.OnAdFailedToPresentFullScreenContent.Invoke(e);
             });
     }
-    void Destroy() override {
-        if (detached() || state == AdState::Destroyed) return;
-        Record("destroy");
-        state = AdState::Destroyed;
-    }
+    void Destroy() override { MarkDestroyed(); }
 };
 
 class SimAppOpen final : public AppOpenAd,

@@ -21,7 +21,6 @@ using namespace UiKit;
 
 constexpr int kSortingOrder = 200;  // over the banner backdrop and every screen
 constexpr int kBannerBoxes = 4;
-constexpr float kDpToCanvas = 2.4f;  // a 50 dp banner is 120 px of the 1920x1080 canvas
 constexpr Color kAdBackground{0.93f, 0.94f, 0.96f, 1};
 constexpr Color kAdInk{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kBannerColor{0.98f, 0.86f, 0.35f, 1};
@@ -120,8 +119,10 @@ void TestAdOverlay::ShowBanners() {
         const SimulatedAdMobSdk::BannerInfo& b = banners[k];
         bannerIds_[k] = b.id;
         const Vector2 anchor = AnchorOf(b.position);
-        const Vector2 size{static_cast<float>(b.size.width) * kDpToCanvas,
-                           static_cast<float>(b.size.height) * kDpToCanvas};
+        // The canvas is the phone's screen in pixels.
+        const float dp = Services::Instance()->adsSettings().admob.pixelsPerDp;
+        const Vector2 size{static_cast<float>(b.size.width) * dp,
+                           static_cast<float>(b.size.height) * dp};
         // Inside the canvas edge it is anchored to, as the SDK places it on the screen.
         const Vector2 at{(0.5f - anchor.x) * size.x, (0.5f - anchor.y) * size.y};
         box->GetComponent<RectTransform>()->Place(anchor, at, size);

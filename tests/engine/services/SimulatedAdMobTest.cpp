@@ -25,6 +25,10 @@ struct Probe {
         ++failed;
         code = e.code;
     }
+    void ShowFailed(const AdError& e) {
+        code = e.code;
+        Note("fail");
+    }
     int Count(const std::string& what) const {
         int n = 0;
         for (const auto& [name, t] : trace) n += name == what;
@@ -61,10 +65,7 @@ const FormatCase kFormats[] = {
          ad->OnAdLoaded.Add([&p] { ++p.loaded; });
          ad->OnAdFailedToLoad.Add([&p](const AdError& e) { p.Failed(e); });
          ad->OnAdClosed.Add([&p] { p.Note("end"); });
-         ad->OnAdFailedToShow.Add([&p](const AdError& e) {
-             p.code = e.code;
-             p.Note("fail");
-         });
+         ad->OnAdFailedToShow.Add([&p](const AdError& e) { p.ShowFailed(e); });
          ad->LoadAd({});
          p.show = [ad] { ad->Show(); };
          p.keep = ad;
@@ -76,10 +77,7 @@ const FormatCase kFormats[] = {
          ad->OnAdFailedToLoad.Add([&p](const AdError& e) { p.Failed(e); });
          ad->OnUserEarnedReward.Add([&p](const Reward&) { p.Note("reward"); });
          ad->OnAdClosed.Add([&p] { p.Note("end"); });
-         ad->OnAdFailedToShow.Add([&p](const AdError& e) {
-             p.code = e.code;
-             p.Note("fail");
-         });
+         ad->OnAdFailedToShow.Add([&p](const AdError& e) { p.ShowFailed(e); });
          ad->LoadAd({});
          p.show = [ad] { ad->Show(); };
          p.keep = ad;
@@ -92,10 +90,8 @@ const FormatCase kFormats[] = {
                  ++p.loaded;
                  ad->OnAdDidPresentFullScreenContent.Add([&p] { p.Note("start"); });
                  ad->OnAdDidDismissFullScreenContent.Add([&p] { p.Note("end"); });
-                 ad->OnAdFailedToPresentFullScreenContent.Add([&p](const AdError& err) {
-                     p.code = err.code;
-                     p.Note("fail");
-                 });
+                 ad->OnAdFailedToPresentFullScreenContent.Add(
+                     [&p](const AdError& err) { p.ShowFailed(err); });
                  RewardedInterstitialAd* raw = ad.get();
                  p.show = [raw, &p] { raw->Show([&p](const Reward&) { p.Note("reward"); }); };
                  p.keep = ad;
@@ -103,21 +99,18 @@ const FormatCase kFormats[] = {
      }},
     {"app_open", AdFormat::AppOpen, false,
      [](AdMobSdk& sdk, const std::string& unit, Probe& p) {
-         sdk.LoadAppOpenAd(
-             unit, ScreenOrientation::LandscapeLeft, {},
-             [&p](std::shared_ptr<AppOpenAd> ad, const AdError* e) {
-                 if (!ad) return p.Failed(*e);
-                 ++p.loaded;
-                 ad->OnAdDidPresentFullScreenContent.Add([&p] { p.Note("start"); });
-                 ad->OnAdDidDismissFullScreenContent.Add([&p] { p.Note("end"); });
-                 ad->OnAdFailedToPresentFullScreenContent.Add([&p](const AdError& err) {
-                     p.code = err.code;
-                     p.Note("fail");
-                 });
-                 AppOpenAd* raw = ad.get();
-                 p.show = [raw] { raw->Show(); };
-                 p.keep = ad;
-             });
+         sdk.LoadAppOpenAd(unit, ScreenOrientation::LandscapeLeft, {},
+                           [&p](std::shared_ptr<AppOpenAd> ad, const AdError* e) {
+                               if (!ad) return p.Failed(*e);
+                               ++p.loaded;
+                               ad->OnAdDidPresentFullScreenContent.Add([&p] { p.Note("start"); });
+                               ad->OnAdDidDismissFullScreenContent.Add([&p] { p.Note("end"); });
+                               ad->OnAdFailedToPresentFullScreenContent.Add(
+                                   [&p](const AdError& err) { p.ShowFailed(err); });
+                               AppOpenAd* raw = ad.get();
+                               p.show = [raw] { raw->Show(); };
+                               p.keep = ad;
+                           });
      }},
 };
 

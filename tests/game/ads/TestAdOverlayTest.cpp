@@ -52,7 +52,7 @@ TEST_F(TestAdOverlayTest, VisibleBannersAreBoxesOnTheirEdgeAndHiddenOnesGo) {
     ASSERT_TRUE(box->activeInHierarchy());
     const RectTransform* rect = box->GetComponent<RectTransform>();
     EXPECT_EQ(rect->anchorMin, (Vector2{0.5f, 1}));
-    EXPECT_FLOAT_EQ(rect->sizeDelta.y, 50 * 2.4f);
+    EXPECT_FLOAT_EQ(rect->sizeDelta.y, 50 * Services::Instance()->adsSettings().admob.pixelsPerDp);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -rect->sizeDelta.y / 2) << "inside the top edge";
     EXPECT_FALSE(overlay->bannerBoxes[1]->activeInHierarchy());
 
