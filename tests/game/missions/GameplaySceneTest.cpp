@@ -73,12 +73,12 @@ TEST_F(GameplaySceneTest, LosingWindowFocusPausesARideUnderWayAndComingBackLeave
     Screen::SetFocus(true);
     EXPECT_FALSE(run->paused);
 
-    Run(6);
+    Seconds(6);
     ASSERT_TRUE(run->gameStarted);
     Screen::SetFocus(false);
     EXPECT_TRUE(run->paused);
     Screen::SetFocus(true);
-    Run(1);
+    Seconds(1);
     EXPECT_TRUE(run->paused) << "the player resumes, not the window";
     EXPECT_EQ(Time::timeScale, 0);
 }
@@ -86,12 +86,12 @@ TEST_F(GameplaySceneTest, LosingWindowFocusPausesARideUnderWayAndComingBackLeave
 TEST_F(GameplaySceneTest, EscapePausesAndResumesARideButNotAnEndedOne) {
     Ride(PlayerPrefHandler::Mode::Endless, 0);
     Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
-    Run(6);
+    Seconds(6);
     const auto pressEscape = [] {
         Input::SetKey("Escape", true);
-        Run(kFrame);
+        Seconds(kFrame);
         Input::SetKey("Escape", false);
-        Run(kFrame);
+        Seconds(kFrame);
     };
     pressEscape();
     EXPECT_TRUE(run->paused);

@@ -36,7 +36,7 @@ class ResultsSceneTest : public GameplaySceneFixture {
         if (!panel) return nullptr;
         MissionManager::instance->failedReason = MissionManager::kTimeOver;
         MissionManager::instance->MissionOver(won);
-        for (int i = 0; i < 60 * 15 && !panel->paid(); ++i) Run(kFrame);
+        for (int i = 0; i < 60 * 15 && !panel->paid(); ++i) Seconds(kFrame);
         return panel;
     }
 };
@@ -48,7 +48,7 @@ TEST_F(ResultsSceneTest, AnEndedRideShowsItsResultsWithOneLoadingScreenInTheScen
     EXPECT_TRUE(panel->content->activeInHierarchy());
     EXPECT_EQ(panel->missionTitleText->text, "Time Over");
     EXPECT_EQ(panel->missionTaskStatus->text, "FAILED");
-    Run(5);
+    Seconds(5);
     EXPECT_EQ(Scene(), 3) << "the results wait for the player";
 
     int loadingScreens = 0;
@@ -80,7 +80,7 @@ TEST_F(ResultsSceneTest, EachButtonLeavesThroughTheRunController) {
         std::string error;
         ASSERT_TRUE(EventSystem::Click(FindByPath(std::string(kButtons) + c.button), &error))
             << error;
-        Run(3);
+        Seconds(3);
         EXPECT_EQ(Scene(), c.scene);
         EXPECT_EQ(PlayerPrefHandler::levelSelected(), c.levelAfter);
         if (c.scene == 3) {

@@ -28,9 +28,9 @@ class CameraSceneTest : public GameplaySceneFixture {
   protected:
     static void PressCameraKey() {
         Input::SetKey("C", true);
-        Run(kFrame);
+        Seconds(kFrame);
         Input::SetKey("C", false);
-        Run(kFrame);
+        Seconds(kFrame);
     }
     static void EndlessRide() { Ride(PlayerPrefHandler::Mode::Endless); }
 };
@@ -50,16 +50,16 @@ TEST_F(CameraSceneTest, TheSpawnedBikeFramesEveryViewAndTheStartSignalReleasesTh
     EXPECT_EQ(rig->backCamera, Camera::main());
     EXPECT_EQ(static_cast<int>(rig->offset.size()), rig->totalCams + 1);
 
-    Run(0.5);                    // following 0.61 s of real time after the spawn
+    Seconds(0.5);                // following 0.61 s of real time after the spawn
     EXPECT_FALSE(rig->changed);  // the intro: waiting ahead of the bike
     const float ahead =
         rig->backCamera->transform()->position().z - bike->transform()->position().z;
     EXPECT_NEAR(ahead, rig->startZ, 1e-3f);
-    Run(4.5);
+    Seconds(4.5);
     ASSERT_TRUE(Zun_GamePlayHandler::Instance()->gameStarted);
-    Run(2 * kFrame);
+    Seconds(2 * kFrame);
     EXPECT_TRUE(rig->changed);
-    Run(3);  // the bike has passed the camera, which follows it
+    Seconds(3);  // the bike has passed the camera, which follows it
     EXPECT_TRUE(rig->go);
     const Vector3 chase = bike->transform()->position() + rig->offset[0];
     EXPECT_NEAR(glm::distance(rig->backCamera->transform()->position(), chase), 0, 1e-3f);
@@ -69,7 +69,7 @@ TEST_F(CameraSceneTest, TheCameraKeyCyclesWhileRidingAndTheNextRideStartsInTheCh
     EndlessRide();
     camSwitcher* rig = camSwitcher::instance;
     Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
-    Run(6);
+    Seconds(6);
     ASSERT_EQ(rig->curentCamCount, 0);
     PressCameraKey();
     PressCameraKey();
@@ -86,7 +86,7 @@ TEST_F(CameraSceneTest, TheCameraKeyCyclesWhileRidingAndTheNextRideStartsInTheCh
     MissionManager::instance->MissionOver(false);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentCam", -1), 3);
     run->RestartGame();
-    Run(2);
+    Seconds(2);
     ASSERT_NE(camSwitcher::instance, rig);
     EXPECT_EQ(camSwitcher::instance->curentCamCount, 3);
 }
@@ -95,7 +95,7 @@ TEST_F(CameraSceneTest, TheCameraButtonCyclesEveryViewWhileRidingButNotWhilePaus
     EndlessRide();
     camSwitcher* rig = camSwitcher::instance;
     Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
-    Run(6);
+    Seconds(6);
     const GameObject* button = FindByPath("GameplayCanvas/CameraButton");
     ASSERT_NE(button, nullptr);
     // Nothing on the HUD covers it: a finger on it reaches it.
@@ -119,7 +119,7 @@ TEST_F(CameraSceneTest, TheCameraButtonCyclesEveryViewWhileRidingButNotWhilePaus
 TEST_F(CameraSceneTest, DuringTheRidingTutorialTheCameraButtonGivesTheFirstPersonView) {
     PlayerPrefs::SetInt("tutorials", 1);
     EndlessRide();
-    Run(6);
+    Seconds(6);
     std::string error;
     ASSERT_TRUE(EventSystem::Click(FindByPath("GameplayCanvas/CameraButton"), &error)) << error;
     EXPECT_EQ(camSwitcher::instance->curentCamCount, 2);

@@ -39,16 +39,16 @@ TEST_F(PauseSceneTest, ThePauseButtonHoldsTheRideUntilResumeIsPressed) {
     Click("GameplayCanvas/PauseButton");
     EXPECT_TRUE(run->paused);
     EXPECT_TRUE(Shown("PauseCanvas/PausedMenu/PausedButtons"));
-    Run(0.5);
+    Seconds(0.5);
     EXPECT_EQ(Time::timeScale, 0);
     const float distance = Distance();
-    Run(2);
+    Seconds(2);
     EXPECT_EQ(Distance(), distance);
 
     Click("PauseCanvas/PausedMenu/PausedButtons/ResumeButton");
     EXPECT_FALSE(run->paused);
     EXPECT_FALSE(Shown("PauseCanvas/PausedMenu"));
-    Run(1);
+    Seconds(1);
     EXPECT_GT(Distance(), distance);
 }
 
@@ -61,9 +61,9 @@ TEST_F(PauseSceneTest, ThePanelLeavesForTheMenuOrRidesAgainWithTheClockRunning) 
         SCOPED_TRACE(c.button);
         Riding();
         Click("GameplayCanvas/PauseButton");
-        Run(0.5);
+        Seconds(0.5);
         Click(std::string("PauseCanvas/PausedMenu/PausedButtons/") + c.button);
-        Run(3);
+        Seconds(3);
         EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, c.scene);
         EXPECT_EQ(Time::timeScale, 1);
         if (c.scene == 3) {
