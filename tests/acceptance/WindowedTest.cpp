@@ -33,7 +33,9 @@ constexpr Region kCorner{0.0, 0.0, 0.08, 0.08};
 
 TEST_F(WindowedTest, ConsentMenuAndRideAreDrawnInTheWindow) {
     auto game = LaunchWindow();
-    Advance(*game, 0.3);
+    // The dialog comes up in the first frames; a slow machine (sanitizers, llvmpipe) may
+    // need more of them.
+    for (int i = 0; i < 100 && !IsActive(*game, paths::kYes); ++i) Advance(*game, 0.1);
     const Picture consent = Shot(*game, "consent.png");
     EXPECT_EQ(consent.width(), 1280);
     EXPECT_EQ(consent.height(), 720);
