@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one engine frame with a populated world: 1,000 objects with an updating component
 // and 100 routines that wait, step and wait again.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the physics step on a ride-like scene: a road of boxes with barriers, 60 traffic
 // cars (solid body plus look-ahead trigger, steered every step) and a bike resting on the
 // road under gravity. Also counts heap allocations per step once the scene has settled.

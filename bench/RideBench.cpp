@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full endless ride with the built-in rider and the whole traffic pool: the cost of one
 // frame once the ride is under way (logic, fixed steps and physics; no renderer), the heap
 // allocations a frame makes (global operator new is counted), and the time a headless

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # velora_library(NAME DIR [DEPS ...]): a static library of every source in DIR,
 # so adding a component needs no CMake edit.
 function(velora_library name dir)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where tests find the game binary and the shipped assets: VELORA_BIN / VELORA_ASSETS when set,
 // else the build's own folders.

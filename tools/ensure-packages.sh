@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by tools/play and tools/test: installs the Debian packages Velora needs when any is
 # missing (as root), or prints the one command that does it.
 velora_ensure_packages() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make_sounds.sh - synthesises every sound clip of Velora into assets/sounds/.
 #
 # Everything is made from scratch: sox synthesis, filters and reverb for the

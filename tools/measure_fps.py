@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Frame rate of the windowed game during an endless ride with the built-in rider.
 
 Run under a display (for example `xvfb-run -a -s "-screen 0 1280x720x24" tools/measure_fps.py`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result of an --autoplay ride, as a short table or as one JSON object.
 #include <ostream>

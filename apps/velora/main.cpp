@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velora: the game. With a display it opens a window; without one, or with --headless,
 // it runs the same game with no window and no sound device.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where frames come from: the headless host advances exactly 1/60 s of real time per frame;
 // the windowed host (engine/render) uses the wall clock, a window and real input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What renders the voices. The engine keeps the play state (what plays, where, how loud);
 // a backend only turns each frame's list of voices into sound, so the null backend and

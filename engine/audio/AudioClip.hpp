@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded sound: 16-bit interleaved samples held in memory for the life of the process.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ears of the scene (usually on the camera), and the class-wide pause and volume that
 // every source not told to ignore them follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mixer: named groups whose levels (in decibels) scale the sources routed to them, and
 // exposed parameters that set those levels by name. Groups live as long as their mixer, so

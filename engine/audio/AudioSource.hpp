@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound player on an object. Play positions run on real time scaled by pitch, so sounds
 // go on while the game is paused; AudioListener::pause holds them instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hooks audio into the engine frame: after LateUpdate it advances the volume fades and the
 // play positions, then hands the frame's voices to the backend. A reset of the world stops

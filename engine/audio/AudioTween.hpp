@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Volume fades: a linear move of a source's volume to a target over a time. One fade per
 // source; a new request replaces the running one, so the last request wins. Fades advance

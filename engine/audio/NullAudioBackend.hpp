@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // No sound device: headless runs, tests and muted games. The play state lives in the engine;
 // this backend keeps the last frame it was given, so tests see exactly what a device would

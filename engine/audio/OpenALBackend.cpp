@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/audio/OpenALBackend.hpp"
 
 #include <AL/al.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automation protocol (v1): one JSON object per line in, exactly one JSON object per
 // line out. The game does not advance between commands except as told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What `call` and `inspect` see of a component: the fields and operations it describes.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads authored JSON under assets/ strictly: unknown keys are errors, missing keys keep
 // the record's default, and a bad file names the file, the place in it and what was

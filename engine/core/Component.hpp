@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of every behaviour attached to a GameObject. Callbacks, in order for an object
 // created active: Awake, OnEnable, Start (the frame after creation, before the first

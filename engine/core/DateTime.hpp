@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A local wall-clock date-time at second resolution, like .NET's DateTime: no time zone is stored,
 // so saved times read back exactly as they were written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The debug log: log, warning and error lines, written through spdlog and recorded for
 // automation (kind "log").

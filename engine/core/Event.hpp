@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Multicast event: handlers run in the order they were added; removing one during a
 // dispatch takes effect at once, handlers added during a dispatch wait for the next one.

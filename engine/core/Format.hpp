@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number and text formats the game's labels use, as .NET writes them: "F0", "F1", "F2",
 // "0.00" (rounding half away from zero) and String.Format placeholders "{0}".

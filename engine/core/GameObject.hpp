@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scene objects. An object is active in the hierarchy when it and all its parents are.
 #include <functional>

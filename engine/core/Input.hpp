@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard state by key name (the SDL key names: "Q", "Escape", "Space", "Left", ...).
 // Hosts and the automation protocol feed it; game code asks per frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Vector and colour types shared by every engine layer (GLM underneath).
 #include <glm/glm.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All randomness of the game: seeded once, so a headless run is reproducible.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records what the game did for the automation protocol's `events` command:
 // analytics, log, audio, ads, urls, notifications.

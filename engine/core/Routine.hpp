@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Routines ("timed steps") are C++20 coroutines owned by the component that started them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The engine's frame: input -> fixed steps -> Start -> Update -> Invoke -> routines ->
 // LateUpdate -> late systems (tweens) -> render -> end of frame (destruction, scene loads).

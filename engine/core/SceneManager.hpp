@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scenes by build index, each made by a builder function. Loads take effect at the end
 // of a frame; a single load destroys every object not marked DontDestroyOnLoad.

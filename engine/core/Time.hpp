@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two clocks. Game time advances by the real delta x timeScale; real time always runs.
 

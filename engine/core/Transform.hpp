@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. World values are computed
 // from the chain of parents on demand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small JSON-like value: what components show to, and take from, the automation protocol.
 // Kept here so that widely included headers never pull in a JSON library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device as the game sees it: memory, reachability, API level, local clock, quality
 // level, frame rate, screen sleep, opening addresses and quitting. Every value can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An axis-aligned box: what a renderer covers in the world.
 #include <glm/mat4x4.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The enabled components of one type, in the order they were enabled, so the renderer walks
 // its cameras, lights and renderers without searching every object each frame.

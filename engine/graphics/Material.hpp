@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a surface looks: a main colour (alpha below 1 draws it see-through) and an emitted
 // colour that ignores lighting and fog darkness (lamps, screens). A plain value: copying it

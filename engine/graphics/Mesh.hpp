@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Triangle geometry with per-vertex normals and colours, split into submeshes; submesh i is
 // drawn with the renderer's material i. Meshes are shared between renderers.

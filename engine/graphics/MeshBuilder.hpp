@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds low-poly meshes from placed primitives. Every triangle gets its own vertices, so the
 // result is flat shaded; each primitive goes into a submesh, which picks its material.

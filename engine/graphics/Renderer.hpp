@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Something drawn in the 3D world; its world bounds are what culling and measuring use.
 #include <vector>

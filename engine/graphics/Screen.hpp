@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture the game draws into: its size in pixels, full-screen state and input focus.
 // The windowed host keeps these current; headless runs keep the reference 1920x1080.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base of the colliders. A collider belongs to the nearest enabled Rigidbody on its object or
 // a parent and moves with it; without one it is static and follows its own transform. Moving a

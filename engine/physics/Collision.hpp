@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a contact callback receives. Both sides of a touching pair are told, each from its own
 // point of view: `collider` is always the other one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of the 32 object layers. Like the project settings they stand for, they outlive
 // Runtime::Reset: the game names its layers once at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // World queries and settings. Queries read the colliders where their transforms are now,
 // so an object moved this frame is found at its new place. Settings (gravity, the layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The physics step in the engine's frame. After each FixedUpdate pass it brings Bullet up to
 // date with the components (new, removed or moved colliders, teleported bodies, changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A body moved by the physics step. Its colliders are the enabled colliders on its object and
 // on children without a body of their own. Plain fields take effect at the next fixed step.

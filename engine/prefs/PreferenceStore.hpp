@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-value preference store: one SQLite file, every write committed at once (WAL,
 // synchronous=NORMAL) so a crash loses nothing, every read served from an in-memory mirror.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One TrueType face through FreeType, rasterised at whatever pixel sizes the UI asks for.
 #include <cstdint>

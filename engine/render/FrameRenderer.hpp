@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a whole frame into an off-screen picture: first the cameras that feed render targets
 // (the mirror), then the screen cameras in order of depth, then the UI. The picture stays

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six planes of a camera's view volume, for culling boxes and spheres.
 #include <array>

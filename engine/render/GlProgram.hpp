@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A linked GLSL program with its uniform locations looked up once.
 #include <glm/mat3x3.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyphs of one font at one pixel size, packed in rows into a single coverage bitmap that
 // the renderer uploads as a texture whenever it has grown.

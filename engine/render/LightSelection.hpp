@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which lights a camera uses this frame: the brightest directional light as the sun, and the
 // point and spot lights nearest the camera that can reach what it sees, up to a budget.

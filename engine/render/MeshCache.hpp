@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Meshes uploaded to the GPU, one vertex array each, uploaded again when their revision
 // changes and dropped once the mesh is gone or unused for a while.

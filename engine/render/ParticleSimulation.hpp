@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The particles of one ParticleSystem: emitted from its cone, moved by their speed and
 // gravity, retired at the end of their life. Its own random sequence keeps the game's draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Streams textured, coloured triangles (sprites, particles, halos, UI, text) to the GPU.
 #include <vector>

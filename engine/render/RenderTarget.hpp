@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An off-screen picture with a depth buffer: the frame itself, or a mirror camera's view.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the world as one camera sees it into the bound target: sky, lit meshes with the
 // projector pools, sprites, see-through meshes, lamp halos and particles.

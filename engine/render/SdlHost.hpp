@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windowed host: one SDL2 window with an OpenGL 3.3 core context (1280x720 unless told
 // otherwise, resizable, F11 for full screen). It feeds keyboard, mouse and gamepad into

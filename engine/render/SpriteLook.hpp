@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures sprites and images are drawn with, made here instead of loaded: white with a
 // shaped alpha, tinted by the sprite's or image's colour. Unknown names draw a plain rectangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Places a UI text's glyphs in its rectangle: UTF-8 decoding, word wrapping at the rectangle's
 // width, explicit line breaks, and the nine alignments. Lines may run past the rectangle's

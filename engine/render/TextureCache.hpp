@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GPU textures of the sprite looks and of the glyph atlases, made on first use.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the canvases over the world: images (plain, sprite looks, fills), render-target
 // images (the mirror) and text, in canvas order and hierarchy order, faded by canvas groups.

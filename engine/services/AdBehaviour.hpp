@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the simulated ad networks behave for one format: how often a load fills, how long it
 // takes, and what a show does. Authored in assets/ads.json, changed by the automation `ads`

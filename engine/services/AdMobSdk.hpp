@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AdMob SDK as the game uses it. Every completion and event reaches the game on the main
 // thread, in a later frame than the call that caused it. Ad objects are shared: the SDK

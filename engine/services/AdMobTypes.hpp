@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain values of the AdMob SDK: positions, sizes, requests, errors, rewards.
 #include <cstdint>

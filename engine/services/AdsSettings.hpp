@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Authored ad settings (assets/ads.json): unit ids of both networks, the simulated network's
 // behaviour per format, the ad manager's authored values and the promoted games.

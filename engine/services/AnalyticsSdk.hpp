@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analytics SDK: a dependency check, a collection switch, events with one text
 // parameter and user properties. Every logged event is appended as one JSON line to the

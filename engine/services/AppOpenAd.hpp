@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An AdMob app-open ad, delivered loaded by AdMobSdk::LoadAppOpenAd. It can be shown once;
 // dropping the last reference releases it.

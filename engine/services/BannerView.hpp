@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An AdMob banner view. Once its ad has loaded it is on screen unless hidden; show and hide
 // only toggle it. Opening and closed report the ad's landing page after a tap.

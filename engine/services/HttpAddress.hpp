@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A checked http or https address. Anything else (file:, javascript:, no host, spaces,
 // user:password@) is refused, so settings can only ever point the game at a web server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Percent-encoding of query parameters, shared by the HTTP clients of the services.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One background thread that runs blocking HTTP requests in order, so a frame never waits
 // on the network. Jobs must not touch the engine; they hand results to a MainThreadQueue.

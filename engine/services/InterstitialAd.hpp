@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An AdMob interstitial: load, show once, close. A show that cannot happen reports
 // OnAdFailedToShow rather than pretending to have closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Local reminder notifications: initialise, then schedule repeating reminders. Reminders are
 // kept in a JSON file in the data directory with their next due time and interval, so they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work handed to the main thread: results of background requests, and SDK callbacks due
 // after a delay of real time. Nothing runs inside the call that queued it; the owner drains

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The remote configuration service: fetches a JSON object of boolean switches from the
 // configured http(s) address on a background thread. FetchCompleted is raised on the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An AdMob rewarded interstitial, delivered loaded by AdMobSdk::LoadRewardedInterstitialAd.
 // It can be shown once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/services/Services.hpp"
 
 #include "engine/services/AnalyticsSdk.hpp"

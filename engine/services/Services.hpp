@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform services of one run of the game, built from the authored settings: the
 // simulated ad networks, remote configuration, analytics and local notifications. The

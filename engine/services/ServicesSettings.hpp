@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Authored settings of the remote configuration, analytics and notification services
 // (assets/services.json). An empty address switches that network use off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AdMob SDK on the simulated network. Besides the SDK's own operations it lists the
 // banners on screen and lets a tap open one, for the overlay and for tests.

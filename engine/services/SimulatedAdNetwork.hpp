@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our stand-in for both ad networks, behaving like a test network: loads fill or fail after
 // a latency, full-screen ads stay on screen for a few seconds of real time, rewarded ads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Vanta Ads SDK on the simulated network. Placements are the interstitial and rewarded
 // ids of the settings; a loaded placement stays loaded until it is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Vanta Ads SDK as the game uses it: ads are addressed by placement id and the SDK keeps
 // the loaded ones. Listeners are called on the main thread, in a later frame than the call;

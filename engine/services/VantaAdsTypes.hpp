@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors and completion states of the Vanta Ads SDK, with the names the game logs.
 #include <string_view>

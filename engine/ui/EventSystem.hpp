@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pointer input for the UI: a press hits the topmost active, interactable widget.
 // Points are in canvas units (reference resolution, origin bottom left).

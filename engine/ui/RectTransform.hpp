@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 2D layout of a widget inside its parent's rectangle, in canvas units (the canvas'
 // reference resolution, origin at the bottom left, y up).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in rider: rides the player vehicle like a decent player. It holds the throttle,
 // looks down every lane for the cars ahead (ray casts on `trafficMask`) and changes to a

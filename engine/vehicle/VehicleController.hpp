@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bike: an arcade ride on a physics body. The highway runs along world +z. While a wheel
 // touches the road, throttle pushes the bike toward its top speed, brake input x brake torque

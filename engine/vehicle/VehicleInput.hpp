@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's riding input, gathered from every source into one throttle, brake and
 // steering value: the on-screen controls (buttons, steering wheel or tilt, by the mobile

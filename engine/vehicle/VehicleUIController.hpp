@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An on-screen riding control (throttle, brake, steer left or right, horn). Holding it moves
 // `input` toward 1, letting go moves it back to 0; VehicleInput reads the enabled controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ray-cast wheel. Its transform is the top of the suspension; the controller casts a ray
 // straight down from there to find the road. The visual tyre is `model`, a child whose origin

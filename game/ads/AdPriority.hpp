@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network tried first for interstitials and rewarded videos.
 #include <cstdint>

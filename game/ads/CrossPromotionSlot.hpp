@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cross-promotion slot as a screen carries it: icon, title and tap target, rotating the
 // promoted games of the ad settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ads/Lumo_AdsManager.hpp"
 
 #include "engine/core/Debug.hpp"

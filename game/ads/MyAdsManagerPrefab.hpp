@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ad manager as the first scene holds it: the manager with its authored ids from the
 // ad settings, the black backdrop shown behind the standard banner, and the overlay that

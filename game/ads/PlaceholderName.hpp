@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ad placements: the screen that asks for an interstitial. The numbers are fixed; there is
 // no 4 and no 6, and the remote switches never gate a number outside the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulated ad networks put on screen, drawn over the game the way a phone shows a
 // test ad: the full-screen ad with its close control and the seconds it has left, and every

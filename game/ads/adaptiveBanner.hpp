@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Size of the rectangle banner: Adaptive 300 x 250, Banner 320 x 50.
 #include <cstdint>

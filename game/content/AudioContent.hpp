@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Authored values of the sound manager: the master mixer with its exposed parameters, the
 // channel ceilings and the players (assets/audio.json), and the sound files of every slot

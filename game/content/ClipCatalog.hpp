@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound slots of sounds/clips.json by their place in it ("vehicle.horn",
 // "music.gameplay[1]", "soundClips[7]"), so other assets name clips instead of files.

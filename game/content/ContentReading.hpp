@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small strict-reading helpers the loaders share on top of ObjectReader: enumerations by
 // value name, required nested objects and lists, and value checks that name the place.

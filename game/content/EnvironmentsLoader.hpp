@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // environments.json: the four environments, env1..env4 in order.
 #include <vector>

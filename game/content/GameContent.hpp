@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every authored collection, loaded once at start-up before any scene is built.
 #include <vector>

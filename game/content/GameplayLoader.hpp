@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // gameplay.json: values of the gameplay scene (spawn, lives, booster, combo).
 #include "game/run/GameplaySettings.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // garage.json: paint swatches, wheel models, light colours, the stance price and the upgrade
 // price ladder.

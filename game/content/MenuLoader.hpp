@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // menu.json: store pages, panel labels, daily reward cards and quality names of the menu.
 #include <string_view>

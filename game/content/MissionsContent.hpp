@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // missions.json: the career's challenges in order and the endless ride's record.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // pickups.json: coins, boosters, the life pickup and the checkpoint gate.
 #include "game/content/ClipCatalog.hpp"

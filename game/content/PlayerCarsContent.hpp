@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zun_Assets/Zun_PlayerCars.json: one entry per bike in garage order, holding its catalogue
 // values (for the garage) and the bike the run spawns. Both lists share the index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zun_Assets/Zun_TarmoProperties.json: the global ride settings.
 #include "game/content/ClipCatalog.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The authored values of one bike's catalogue entry, in garage order; the garage builds its
 // VehicleInformation from these. vehicleName prefixes every per-bike profile key.

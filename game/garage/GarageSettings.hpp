@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // garage.json: the options of the garage tabs, their prices and locks, the stance price and
 // slider range and the upgrade price ladder. Option k of a tab is entry k of its list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the garage hands to the run: the bike shown last, the wheel model adopted last and the
 // paint and light colours the run's bike wears. Memory only; it survives scene changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paint tab: swatches that are free or locked per bike with a price. A free or unlocked
 // swatch repaints and is adopted; a locked one is previewed with the buy button. The reset

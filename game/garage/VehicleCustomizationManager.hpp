@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The garage controller: browses the catalogue, remembers the selection, switches the tabs,
 // shows the stats bars and raises the vehicle-change event every garage screen listens to.

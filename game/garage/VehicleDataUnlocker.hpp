@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unlocks the selected bike: bought with coins, or after enough rewarded videos.
 #include "engine/core/Component.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One bike of the garage catalogue. The authored values come from Zun_PlayerCars.json; the
 // four choice fields (vehicleColor, lightColor, selectedWheelIndex, vehicleStance) change in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On every bike model, the garage's preview bikes and the run's bike: applies paint, light
 // colour, stance and wheels to this bike.

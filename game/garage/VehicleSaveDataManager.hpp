@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seeds the profile with the authored lock of every bike on the very first start and loads
 // the stored locks on every later one; on each vehicle change shows the continue button for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The light colour tab: tints the light pool under the bike. Option 0 is the plain shadow;
 // the others are free or locked per bike with a price, like the paint swatches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stance tab: a slider lowers or raises the preview bike and tilts its wheels at once;
 // the confirm button adopts the new stance for a fixed price.

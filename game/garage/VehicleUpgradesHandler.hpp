@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The upgrades tab: three tracks (speed, handling, brakes) of levels 0 to 5 per bike, each
 // showing its level, a row of dots and the price of the next level, sold one level at a time.

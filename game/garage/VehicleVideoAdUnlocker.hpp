@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the rewarded videos watched for each bike and unlocks the bike once enough were
 // watched; offers the video while the shown bike is locked and still needs videos.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wheel tab: wheel models that are free or locked per bike with a price. A free or
 // unlocked wheel is fitted and adopted (which also records it as unlocked); a locked one is

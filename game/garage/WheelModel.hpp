@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look of one wheel model of the wheel tab: a tyre around a rim with spokes.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wheel models the garage fits: the options of the wheel tab and each bike's factory
 // wheel. A model is a tyre around a rim, centred on its axle along local x.

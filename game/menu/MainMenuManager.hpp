@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu scene's panel switch: one panel shown at a time, the click sounds and music
 // hand-overs of each panel, the shared back button (also Esc on the desktop), the coin

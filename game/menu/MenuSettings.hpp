@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Authored values of the menu scene (assets/menu.json): the store pages, the labels of its
 // panels, the daily reward cards and their looks, and the quality names of the settings.

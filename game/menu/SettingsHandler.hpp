@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings panel: the two volume sliders (decibels, -80..0), the steering controls, the
 // throttle mode and the graphics quality. Every change is stored at once.

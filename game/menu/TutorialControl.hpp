@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu tutorial of the first visit: the menu's buttons are highlighted one after another
 // on a fading overlay, each step advanced by tapping its highlight. Runs only while the

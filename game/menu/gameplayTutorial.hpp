@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The riding tutorial of the first ride: the run's on-screen controls are shown one at a time
 // above the dimmed HUD with a pointing hand; tapping the highlighted control moves on. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The intro cut-scene's look and sound: the selected bike and its rider, the run music held
 // back while it plays, and the cut-scene's own sound following the game's pause. The scene's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Look of the one checkpoint gate of a ride: an arch across the road whose first child is the
 // intermediate look and whose second the finish look. Sizes in metres.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one checkpoint gate of a ride. A checkpoint course moves it from gate to gate along the
 // road and finally to the finish; a distance course places the finish alone. The gate's first

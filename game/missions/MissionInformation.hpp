@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One authored challenge (or the endless ride). Read-only at run time: progress lives in the
 // profile. Only the targets of its own type matter; the rest keep these defaults.

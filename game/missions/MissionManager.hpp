@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mission of one ride: picks the record (the selected challenge or the endless one), hands
 // its targets to the bike and the checkpoint gate, shows the objective and its progress, records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The career list of the menu: one button per challenge, locked, unlocked or completed as
 // the profile says, and the information dialog that follows the chosen button. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Objective kinds of a challenge. The value names are shown to the player as they are.
 #include <array>

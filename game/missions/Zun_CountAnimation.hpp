@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A money label that counts up: GetNumber() takes the number the label shows as its target,
 // shows 0 and counts toward it at 1000 a second of real time while a counting sound plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end-of-ride screen. When the bike raises OnPlayerDied it may first offer a rewarded
 // interstitial for a distance bonus, then reveals the results line by line with counting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A countdown on the device clock, shown once per second of real time.
 #include <functional>

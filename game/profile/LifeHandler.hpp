@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lives of one ride: the full stock at the start, one spent by a costly hit, one given back
 // by the life pickup. Nothing is saved and nothing regenerates; the only timer is the pickup's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The daily reward calendar of the menu: the next unclaimed card can be claimed once a full
 // day has passed since the last claim. A due reward opens the menu's reward panel by itself;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/PlayerPrefHandler.hpp"
 
 #include "engine/core/DateTime.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typed names, defaults and the coin-change event over the preference store. Every read
 // and write goes straight to the store; nothing is cached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feeds the bike model's rig from the vehicle controller: the wheels roll with the speed. The
 // controller leans the whole model itself; the rider and the bars have their own controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bike's inertia set-up when it starts: the inertia tensor's rotation loses its w part.
 #include "engine/core/Component.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bike the run spawns: how it rides, how it looks and how the run cameras frame it.
 // Its paint is the catalogue entry's defaultColor; speeds in km/h, sizes in metres.

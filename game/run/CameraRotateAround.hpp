@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The crash camera's orbit around the bike, on real time so it keeps turning while the game
 // is paused.

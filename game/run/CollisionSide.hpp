@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which road-side barrier a protector guards: the left one pushes the bike toward +x.
 namespace velora {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lighting of a ride; Night and Rainy switch headlights on.
 #include <array>

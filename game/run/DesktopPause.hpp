@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pausing a ride on a desktop: Esc works as the pause button, and a window that loses focus
 // pauses the ride, as a phone sent to the background does.

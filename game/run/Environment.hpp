@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One of the four environments a ride can take place in (env1..env4): its traffic lanes,
 // lighting and look. The road itself is shared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scene side of a ride: the coin labels, the chosen environment, auto race and steering from
 // the settings, the life pickup and the traffic mass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Authored values of the gameplay scene that are not tied to one bike or environment.
 #include "engine/core/Math.hpp"

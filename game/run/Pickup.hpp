@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Look and reach of a road pickup. The model stands `height` above the road and spins about
 // the vertical axis; the trigger box, centred on the model, is what the bike has to touch.

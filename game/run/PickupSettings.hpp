@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The road's pickups: coins (tag "Coin"), boosters ("Booster"), the life pickup ("Life") and
 // the checkpoint gate ("Checkpoint").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a road pickup's model (its first child) about the vertical axis; the pickup's own
 // trigger stays where it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One road piece type of the endless chain. Local z runs from 0 at the piece's start to
 // `length`; x is across the road, 0 its centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recipes of the road: the pieces of the endless chain with their asphalt, barriers, coins
 // and boosters, and the road pool that recycles them. Sizes come from road.json, pickups

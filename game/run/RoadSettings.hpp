@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The road pool and the shape every road piece shares: asphalt, markings and the road-side
 // barriers (tagged "fail"), with a protector trigger on the inner face of each.

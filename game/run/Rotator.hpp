@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spins a decoration about its own axis `AngleRotation`, on game time.
 #include "engine/core/Component.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layers of a ride and which of them touch. The traffic and asphalt layers come from the
 // settings; the look-ahead boxes of the cars and the pickups have fixed layers of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ride's controllers as the gameplay scene needs them, from the content: the run
 // controller at the spawn point, the scene's gameplay handler, the booster handler (switched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a near-miss pop-up shows beside the bike.
 namespace velora {

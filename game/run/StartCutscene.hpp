@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The intro of a ride, timed on game time from the moment the run controller shows it: the
 // ride begins (objects of the ride switched on) and, when the cut-scene ends, the run

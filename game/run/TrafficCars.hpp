@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One traffic vehicle type of the pool: how many copies exist and how each looks and drives.
 // `trafficCar` is the template the pool copies; the scene fills it from the rest.

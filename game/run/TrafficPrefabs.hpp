@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recipes of the traffic: the cars of each type, the life pickup that rides in a lane like a
 // car standing still, the lane markers of every environment and the two pools.

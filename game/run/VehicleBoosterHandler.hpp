@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the booster pickups of a ride and fires the bike's booster when enough are in.
 #include "engine/core/Component.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The booster's push on the bike: forward while NOS is on and the bike is below maxVelocity;
 // afterwards it pulls the bike back under the controller's top speed.

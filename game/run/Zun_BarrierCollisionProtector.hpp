@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A road-side barrier's protector trigger: while the bike is in it, each physics step pushes
 // the bike back toward the road and straightens it without costing speed. Where the mission

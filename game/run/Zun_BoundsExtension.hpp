@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Overlap test of the traffic pool's placement.
 #include "engine/graphics/Bounds.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The near-miss pop-ups: a short "+10" beside the bike for each near miss, from ten reused
 // copies of a template label. A pop-up stays fully visible for `lifeTime` and fades quickly

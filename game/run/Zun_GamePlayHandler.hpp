@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run controller of the gameplay scene: spawns the selected bike, holds the intro until
 // the start signal, knows the run mode, raises the pause events, records the result at game

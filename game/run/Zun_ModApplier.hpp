@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On every bike: applies the garage's brake upgrade and fitted equipment when the bike is set
 // up, seats it on the road, helps it brake at speed, lets it coast when no pedal is held and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pause panel of a ride. It follows the run controller's pause events: on a pause it shows
 // the panel, the pause interstitial and the rectangle banner, and stops the game clock 0.1 s of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bike list of the run, in garage order: entry i is the bike of catalogue index i.
 #include <vector>

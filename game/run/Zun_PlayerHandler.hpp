@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rider's bike in a run: turns riding into score, distance, high-speed and oncoming time
 // and near misses, keeps the bike upright and on the road, takes the pickups, pays for hits

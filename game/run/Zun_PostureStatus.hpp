@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rear-view mirror: a camera kept at the bike plus an offset, looking back, drawing a
 // mirrored picture (its face culling reversed while it draws).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The endless highway from a few pieces: each piece type is measured once, the chain is laid
 // end to end along +z at x = 0, and every 0.8 s of real time each piece that the camera has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Global settings of a ride, shared by the whole game. Clips are file names under sounds/.
 #include <string>

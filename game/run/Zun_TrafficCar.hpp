@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One car of the traffic pool: drives forward on its own body, changes lanes now and then
 // (never in a two-way ride), watches the road ahead through a long trigger box and shows

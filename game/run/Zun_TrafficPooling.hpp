@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixed set of traffic cars made once, 9 s into the ride. Every half second of game time
 // each car that has dropped more than 15 behind the camera, or is more than `farDistance`

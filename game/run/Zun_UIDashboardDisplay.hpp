@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The riding HUD: the bike's score, speed, distance, streaks, combo, time left (red and
 // ticking below 10 s), the bomb bar and the challenge number. It also silences the run's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bike's on-board speedometer: the speed in whole km/h and the needles turned by it.
 #include <vector>

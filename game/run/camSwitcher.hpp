@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run camera: places `backCamera` after every frame's updates from the bike's own framing
 // of the current view. Views 0 and 1 open with a fly-by (the camera waits ahead of the bike

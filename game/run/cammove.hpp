@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A cut-scene camera's slow drift along its own forward axis, on game time.
 #include "engine/core/Component.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // After the ride, a car that runs into the stopped bike from behind stops against it instead
 // of pushing it along.

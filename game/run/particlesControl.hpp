@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speed particles: their rate follows the bike's speed in the environments that show them,
 // refreshed every 0.09 s of real time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rider's lean: follows the steering, faster the faster the bike goes, and poses the
 // rider through the bike model's rig (its "lean" parameter).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The handlebar turns with the steering and the body rolls a little against it, each easing
 // toward its pose.

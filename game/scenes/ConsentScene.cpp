@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"

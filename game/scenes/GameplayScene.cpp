@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 3, one ride: the world (camera, environments, road, lanes, traffic, the life pickup,
 // the checkpoint gate), the run's controllers and the mission, the screens, and the staged
 // start that lets the mission choose the traffic direction before the run controller starts.

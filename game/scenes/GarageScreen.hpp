@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The garage panel of the menu scene: browsing and buying bikes, the five customisation
 // tabs, the stats bars and the showroom of the shown bike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 2, the menu: the main menu and its panels (mode, environment, career list, garage,
 // settings, exit question, loading, daily rewards) on one canvas, the shared top bar with the
 // back button and the coins, the first-visit tutorial and the loading screen.

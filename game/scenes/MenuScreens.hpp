@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panels of the menu scene on its canvas, one builder per panel. Each returns the
 // objects the menu's components are wired to; the buttons are bound by the scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ride's cameras as the gameplay scene builds them, and the scene's bindings of the run
 // camera: the desktop camera key and the HUD's camera button cycle the view while riding, and

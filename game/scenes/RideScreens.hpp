@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screens of a ride: the riding HUD canvas (the dashboard, the near-miss pop-ups, the
 // objective and its progress bar, coins, lives, the coin pop-up, the broken glass, the pause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clear cover over a riding control: a press reaches the control as before and, while the
 // riding tutorial is up, also tells the tutorial that the highlighted control was tapped.

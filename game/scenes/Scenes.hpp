@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders of the four scenes, registered by build index: 0 consent, 1 splash, 2 menu,
 // 3 gameplay.

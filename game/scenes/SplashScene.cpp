@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/GameObject.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"

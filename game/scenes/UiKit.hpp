@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small builders for the game's screens: a canvas, panels, labels, buttons and sliders laid
 // out on the 1920x1080 reference canvas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue of every analytics event the game sends. Each event carries one text
 // parameter whose name is the event's own name.

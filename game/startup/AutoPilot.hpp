@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays through the screens by itself for `--autoplay`: answers the consent dialog, picks the
 // ride in the menu (endless, or a career challenge) and starts it, puts the built-in rider on

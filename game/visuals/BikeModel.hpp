@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A motorbike with its rider, recognisable by style (naked, sport, superbike, scrambler,
 // cruiser, touring), built around the rig that leans it, steers it and rolls its wheels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The road's pickups and the checkpoint gate. Each pickup root holds the model as its first
 // child and its burst effect as the second (inactive until the game plays it); the gate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One road piece from z = 0 to its length: asphalt with shoulders and painted lanes, the
 // ground beside it, guard rails at the barrier lines and the piece's set pieces (overpass,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What lines the road in each environment, for one road piece's length: trees in fields
 // ("trees"), city blocks with lit windows ("buildings"), snowy pines ("pines") or dockside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A traffic vehicle of one type: car (hatchback, sedan, SUV, taxi by name), van, truck
 // (box truck, or an articulated semi with three axles) or bus. The body box stands on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces every model recipe uses: placing a mesh object, the usual material kinds and
 // colour mixing. Recipes build looks only; what the objects do is up to the game.

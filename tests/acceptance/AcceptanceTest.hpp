@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Acceptance tests play the real `velora` binary through the automation protocol, each on
 // a data directory of its own.

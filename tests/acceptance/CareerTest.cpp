@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The career through the real binary: the built-in rider rides challenges on one profile; a
 // won challenge opens the next one, a lost one leaves the career where it was.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new player's first launches: the consent dialog, its answers, and what the next
 // launch remembers.
 #include <ostream>

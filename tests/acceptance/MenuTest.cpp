@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new player through the menu, as a person plays it: the daily reward opens by itself and
 // pays, the first-visit tutorial leads into the garage, a bike is bought with exactly its
 // price, then mode, environment and the career list start challenge 1 on that bike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screenshot read back for checks: is it blank, and do two regions show different things.
 #include <filesystem>

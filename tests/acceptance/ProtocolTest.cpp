@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol itself: bad lines are answered, change nothing, and the session goes on.
 #include <string>
 

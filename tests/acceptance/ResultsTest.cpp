@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a ride through the real binary: the results panel pays the ride into the
 // profile and the autoplay report says how much; an endless ride online offers the video
 // with its countdown, pays the distance bonus once, and the analytics log names the ride.

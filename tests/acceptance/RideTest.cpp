@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rides through the real binary: the built-in rider on an endless ride and on a career
 // challenge, and a ride paused and resumed through the automation protocol.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a headless player would hear, through the recorded audio events.
 #include "tests/acceptance/AcceptanceTest.hpp"
 

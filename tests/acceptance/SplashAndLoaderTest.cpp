@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash scene's engine settings, the loading screen and the quality level it picks
 // from the device memory.
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting from a damaged profile or damaged content, and running with no automation.
 #include <fstream>
 #include <iterator>

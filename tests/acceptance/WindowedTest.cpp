@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window under a display (Xvfb in CI): each screen is drawn and shows what it should.
 #include <cstdlib>
 

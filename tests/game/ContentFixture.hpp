@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shipped content loaded once per suite, a silent sound device, and the clocks advanced
 // frame by frame: what every game fixture starts from.

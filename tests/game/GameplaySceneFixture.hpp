@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real gameplay scene, built headless from the shipped content on a fresh profile.
 #include <gtest/gtest.h>

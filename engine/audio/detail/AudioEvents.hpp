@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automation protocol's `audio` events: {source, clip, action, volume} and, for fades,
 // the fade's duration. Internal to engine/audio.

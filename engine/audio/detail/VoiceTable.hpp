@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The play state of every sounding voice: a source's clip and each of its one-shots.
 // Internal to engine/audio.

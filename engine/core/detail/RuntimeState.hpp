@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal state shared by the core's sources. Not for use outside engine/core.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bullet world and the parts it is built from. It applies our drag law and angular speed
 // limit where Bullet would apply its own damping: after forces and contacts, before positions.

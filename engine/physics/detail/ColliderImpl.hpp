@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bullet side of a collider. A solid collider of a body is a child of the body's compound
 // shape; every other collider (static, or a trigger) is a collision object of its own.

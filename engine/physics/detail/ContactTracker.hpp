@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the touching pairs of each step into Enter / Stay / Exit callbacks.
 //

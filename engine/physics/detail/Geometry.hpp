@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Box geometry shared by the Bullet sync and the queries. Poses are built from the local
 // values of the transforms (never from world matrices), so an object that did not move

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every Bullet collision object points back to (its user pointer): the body or collider
 // it stands for, and what the layer filter needs to decide about a pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Bullet side of a Rigidbody: one btRigidBody whose frame is the centre of mass with the
 // principal axes of inertia, holding the solid colliders as children of a compound shape.

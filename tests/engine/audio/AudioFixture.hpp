@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every audio test starts from an empty world, fresh clocks, the null backend and no
 // recorded events; clips are generated tones of an exact length.

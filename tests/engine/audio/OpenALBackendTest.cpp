@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device is opened in a child process each time: OpenAL Soft reads its driver list once
 // per process, and the parent must stay free of audio threads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every core test starts and ends with an empty world and fresh clocks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A component that writes each callback it receives as "<label>.<Callback>" into a trace,
 // so a test can compare the exact order against what the engine promises.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics components show their state and operations to the automation protocol.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every graphics test starts and ends with an empty world, fresh clocks and the default screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes every contact callback its object receives as "<label>.<Callback>:<other object>",
 // and keeps the last collision seen, so a test can check who heard what, in which order.

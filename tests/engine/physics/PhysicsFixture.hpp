@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every physics test starts from an empty world, fresh clocks and default settings, and
 // advances in frames of exactly one fixed step.

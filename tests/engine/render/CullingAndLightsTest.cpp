@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a camera draws and which lights it uses; no display needed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's particle motion, fed by a ParticleSystem's state; no display needed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text placement with the real DejaVu Sans through FreeType; no display needed.
 #include <gtest/gtest.h>
 

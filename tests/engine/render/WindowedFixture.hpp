@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens one real window for the windowed tests (under Xvfb in CI); each test builds its scene
 // in an empty world and draws it with engine frames. Without a display the tests are skipped.

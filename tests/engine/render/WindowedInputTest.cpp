@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window feeds the game: keys, mouse presses as touches, gamepad, focus and closing.
 #include <SDL.h>
 

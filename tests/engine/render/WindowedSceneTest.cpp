@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3D picture in a real window: lit boxes where the camera says, the screenshot, the
 // quality levels, the light pool and the mirror camera.
 #include <cstdio>

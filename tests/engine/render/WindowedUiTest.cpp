@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI in a real window: fitted canvases, images with fills, text and canvas-group fades.
 #include "WindowedFixture.hpp"
 #include "engine/ui/Canvas.hpp"

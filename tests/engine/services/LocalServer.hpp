@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real HTTP server on 127.0.0.1 with an ephemeral port, serving from its own thread.
 #include <httplib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every services test starts with an empty world, fresh clocks, an online device and no
 // recorded events; time only moves through Runtime::Frame.

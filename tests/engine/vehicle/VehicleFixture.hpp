@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat road of boxes along +z (its top at y = 0) and a bike template: a body box, a lean
 // model and two ray-cast wheels that hold the bike's origin on the road. Every test starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ad manager as a whole: one instance, ids by ad type and memory, memory tiers and the
 // timed start-up that initialises both networks.
 #include "engine/core/SceneManager.hpp"

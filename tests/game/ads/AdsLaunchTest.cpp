@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The long-lived ad and analytics objects through the real scenes: made in the first scene,
 // kept across every load, and hooked into the splash scene and the loading screen.
 #include "engine/core/SceneManager.hpp"

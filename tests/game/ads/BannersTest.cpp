@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard and rectangle banners, and the standard banner's return after interstitials.
 #include "engine/services/SimulatedAdMobSdk.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"

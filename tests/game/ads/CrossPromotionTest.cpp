@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-promotion slot: its rotation, and a tap that opens the entry and reports it.
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"

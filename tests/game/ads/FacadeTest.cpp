@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ad facade: its three checks per request, in order, and the log lines they leave.
 #include "engine/services/BannerView.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"

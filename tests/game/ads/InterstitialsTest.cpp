@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interstitials of both networks: which network serves, reloads, retries, and what a Vanta
 // show leaves behind.
 #include "game/ads/Lumo_AdsManager.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote ad switches: their cache in the profile, and how a fetch from a real HTTP server
 // on 127.0.0.1 meets the load of the cache.
 #include <atomic>

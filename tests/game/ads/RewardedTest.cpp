@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewarded videos and rewarded interstitials: which format each tier shows, and when the
 // callbacks the screens hand over run.
 #include "game/ads/Lumo_AdsManager.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The overlay that draws the simulated ads: the full-screen ad with its close control and
 // countdown, and the banners as boxes at their places, looked at on real time.
 #include "engine/core/Time.hpp"

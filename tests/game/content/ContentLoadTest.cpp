@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped content loads, and a broken field stops the load with the file and the place.
 #include <gtest/gtest.h>
 #include <stdlib.h>

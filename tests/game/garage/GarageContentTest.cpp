@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The garage's authored data: the shipped catalogue and options, names that would share saved
 // keys, and broken garage options, each rejected with the file and the place.
 #include <gtest/gtest.h>

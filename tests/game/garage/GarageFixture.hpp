@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The garage panel as the menu scene builds it, in a headless world with the shipped content,
 // the null audio backend, an empty profile and a live sound manager. Open() shows the panel

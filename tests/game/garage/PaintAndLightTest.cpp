@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint swatches and light colours: free options adopt at once, locked ones preview and sell
 // per bike, the lock icons follow the shown bike, and the light pool's two looks.
 #include "GarageFixture.hpp"

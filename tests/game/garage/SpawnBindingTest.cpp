@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's bike wears what the garage chose: the selected bike with its brake upgrade, its
 // paint, its light colour and its stance, also when the garage was not opened this launch.
 #include "GarageFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lock states in the profile, buying a bike with coins and unlocking it with rewarded videos.
 #include "GarageFixture.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upgrades tab and the stats bars: levels, dots, prices, "UPGRADED", the coins they cost.
 #include "GarageFixture.hpp"
 

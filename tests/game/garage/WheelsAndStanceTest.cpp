@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wheels (fitting, adoption recording the unlock, buying, the factory wheel on a reset) and
 // the stance slider with its paid confirmation.
 #include "GarageFixture.hpp"

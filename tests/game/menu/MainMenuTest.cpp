@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel switch of the real menu scene: one panel at a time, the back button's table, the
 // return from settings, the mode and environment choice, the coin labels and the store links.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // menu.json: the shipped file loads; a broken one names the file, the place and what was
 // expected.
 #include <gtest/gtest.h>

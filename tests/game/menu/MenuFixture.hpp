@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real menu scene in a headless world: the shipped content, the null audio backend, an
 // empty in-memory profile, the sound manager carried over from the first scenes, a fixed

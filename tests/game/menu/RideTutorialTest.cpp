@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The riding tutorial's steps on a small fixture of the HUD's controls, and the intro
 // cut-scene's sound following the game's pause; then both as the gameplay scene places them:
 // the tutorial over the real HUD, tapped through the pointer, and the intro with the chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel of the real menu: volumes reach the mixer and the profile at once, the
 // quality choice wraps while the engine stays on its highest level, and the panel shows the
 // stored controls without clicking.

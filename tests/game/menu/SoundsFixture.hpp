@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh world per test with the null backend, an empty in-memory profile, no recorded
 // events, a fixed seed and the shipped audio content.

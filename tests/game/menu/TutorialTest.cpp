@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-visit menu tutorial on the real menu: which step it starts on, one step per tap
 // however fast the taps come, and the menu's own buttons back once it is over.
 #include "MenuFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The career list on a small fixture of its panel: first-run seeding, which challenge the
 // opened list selects, and what the information dialog says and where it stands.
 #include <gtest/gtest.h>

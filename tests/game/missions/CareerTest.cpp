@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped career: every objective kind, a rising curve, and challenges the free bike can win.
 #include <gtest/gtest.h>
 

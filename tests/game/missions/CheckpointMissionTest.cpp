@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checkpoint gate: where it stands, which look it shows, the time each gate adds, the
 // finish, and the debounce of a gate reported twice.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission inside the real gameplay scene: the staged start lets a challenge set the
 // traffic direction before the run controller reads it, and the desktop pauses a ride.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One ride's mission pieces in a headless world: the run controller (not started, so it
 // spawns nothing), a bike's player handler, the checkpoint gate with its two looks and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission record: its defaults, the names shown to the player, and what automation sees.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mission of a ride: the rules each counted frame for every objective, what the start
 // hands over, career progress, the checkpoint tests of the speed objectives, the progress bar
 // and the two endings.

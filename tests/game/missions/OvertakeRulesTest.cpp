@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The near-pass objectives ridden for real: a bike passes standing cars at set moments, the
 // rays count the near misses, the combo builds or breaks on the gaps between them and the
 // mission manager decides the ride.

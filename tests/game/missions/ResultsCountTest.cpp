@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The count-up of a money label: from 0 to the number it showed, 1000 a second of real time,
 // with its counting sound, ending exactly on the number.
 #include <gtest/gtest.h>

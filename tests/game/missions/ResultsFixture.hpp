@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results screen of a ride in a headless world with the simulated ad networks and the
 // analytics wrapper: the built panel, a mission manager on a 50-challenge career (or the

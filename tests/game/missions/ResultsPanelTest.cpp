@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel: the money lines and what reaches the profile, the video offer and its
 // countdown, the distance bonus, the last challenge, and the ways on when the ad network or
 // a second press does something unexpected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results panel inside the real gameplay scene: an ended ride waits on it, and each of
 // its four buttons leaves through the run controller.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily reward calendar on a small fixture of its panel: when a card is due, the
 // countdown texts, what a claim pays and stores, and a profile it cannot read.
 #include <gtest/gtest.h>

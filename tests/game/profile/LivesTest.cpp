@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lives of a ride: the stock per mode, the life pickup and its return, the traffic mass.
 #include <gtest/gtest.h>
 

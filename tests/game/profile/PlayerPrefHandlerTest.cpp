@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile store's typed accessors over a real profile file: keys, types, defaults, composite
 // keys, the coin event and the bool helper.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real-time countdown: what it shows first, when it ends, and that it ignores the pause.
 #include <gtest/gtest.h>
 

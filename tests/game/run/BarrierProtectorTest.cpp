@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road-side barriers' protectors: the push back toward the road that keeps the bike's
 // speed, and the rule of missions that forbid dashing (and of the endless ride): touching a
 // barrier ends the ride as a crash, once per contact.

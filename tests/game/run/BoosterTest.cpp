@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bike's upgrades and booster in a ride: brake torque from the garage, coasting drag, the
 // braking aid, booster counting and extension, the nitro push and the pull back after it.
 #include "RunFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run cameras in the real gameplay scene: the spawn hands the bike's framing to the
 // switcher, the start signal releases the fly-by, the desktop camera key and the HUD's camera
 // button cycle the views while riding, and the view chosen is the one the next ride starts in.

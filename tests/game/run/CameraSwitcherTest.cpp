@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run camera: the view the profile carries, cycling and the tutorial's first-person rule,
 // the framing of every view, the intro fly-by and the crash's orbit camera.
 #include "RunFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hits and crashes: cost-free bumps, costly hits that spend a life, brake and blink, the fatal
 // crash on real time, the stop at the end of a ride.
 #include "RunFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The riding HUD as the gameplay scene builds it: the dashboard's number formats, the time
 // warning and its ticking, the challenge number, and the near-miss pop-ups.
 #include <algorithm>

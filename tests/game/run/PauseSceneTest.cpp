@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause of a ride in the real gameplay scene: the HUD's pause button, the panel's ways out
 // and its riding options.
 #include <gtest/gtest.h>

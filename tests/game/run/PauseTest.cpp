@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause panel of a ride: when the game clock stops and starts again, what the panel
 // shows, and the banners and the pause interstitial it asks the ad facade for.
 #include <string>

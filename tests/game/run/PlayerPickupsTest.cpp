@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bike picks up on the road: coins (re-armed on game time), boosters (each returns
 // on its own), the life pickup and checkpoints.
 #include "RunFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bike in a ride: score, distance, high-speed and oncoming time, near misses, combo, the
 // recovery jump, the horn and the garage's switched-off bike.
 #include <cmath>

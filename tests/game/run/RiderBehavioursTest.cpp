@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rider's look and the bike's small behaviours: the lean that follows the steering with
 // the speed, the bars and the body's roll, the speedometer needles, the speed particles, the
 // mirror, the inertia set-up and the stop of cars that run into the stopped bike from behind.

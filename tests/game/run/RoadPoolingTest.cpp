@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road pool: measuring, laying out the chain and the recycling pass with its strict
 // "more than two piece lengths behind" rule, on real time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road pieces made from the shipped content carry what the ride relies on: asphalt the
 // wheels stand on, barriers tagged "fail" with their protectors, coins and boosters shaped as
 // the pickup handling expects; and the pool built from them keeps road under the rider.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run controller: the start sequence on game time, the pause toggle, the result at game
 // over, the ways out of the scene and the master fade-in.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ride in a headless world: the shipped content, the null audio backend, an empty profile,
 // fresh clocks, a fixed seed. The run controller is either the real one (its start sequence

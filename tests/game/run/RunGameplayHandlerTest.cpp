@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene side of a ride: coin labels, environment, riding settings, the life pickup hand-over
 // and the traffic mass.
 #include "RunFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ride's controllers from the content, played through their start, and what the
 // automation protocol sees of them.
 #include "RunFixture.hpp"

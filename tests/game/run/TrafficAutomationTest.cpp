@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the automation protocol sees of the road and traffic: every field of their data
 // model under its own name, and the operations a scenario calls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A traffic car on its own: lane changes, its heading in either direction, the near-pass
 // flag, the look-ahead box, the hit after its spawn protection and its lights.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A headless world for the road and traffic tests: shipped content loaded, the ride's layers
 // named, a camera to move and helpers that advance the engine's clocks.

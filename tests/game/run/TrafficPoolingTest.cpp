@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The traffic pool: when cars are placed again, where they go, how they face in a two-way
 // ride, the overlap switch-off, the mass change and the clocks it runs on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cars and the life pickup made from the shipped content carry what the rest of the ride
 // relies on: the tag and layer the near-miss rays look for, a look-ahead box that the rays
 // and the road do not see, the paint of each copy, and a life pickup that waits in its lane.

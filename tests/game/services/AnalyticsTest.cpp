@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analytics wrapper and the catalogue of every event the game sends.
 #include "GameServicesFixture.hpp"
 #include "engine/services/AnalyticsSdk.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two repeating reminders.
 #include "GameServicesFixture.hpp"
 #include "engine/services/LocalNotifications.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The consent scene: what the first answer stores, and what the next launch does with it.
 #include <gtest/gtest.h>
 

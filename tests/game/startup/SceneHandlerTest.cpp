@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The additive scene tool: its keys, its single instance and its group progress bar.
 #include <gtest/gtest.h>
 

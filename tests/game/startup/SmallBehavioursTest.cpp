@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Staged enabling, enable/disable events, self-closing pop-ups and the end cut-scene content.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash scene's engine settings and the loading screen every scene change goes through.
 #include <gtest/gtest.h>
 

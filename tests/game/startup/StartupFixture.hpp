@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh world per test: clean clocks, device, keys and log, the authored start-up content, the
 // four real scenes, and a profile in a real SQLite file inside a temporary data directory.
