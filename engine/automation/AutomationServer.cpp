@@ -18,6 +18,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -113,12 +114,27 @@ void ListObjects(GameObject* o, Value::Array& out) {
     for (Transform* child : o->transform()->children()) ListObjects(child->gameObject(), out);
 }
 
+const char* StateName(SelectionState state) {
+    switch (state) {
+        case SelectionState::Highlighted: return "highlighted";
+        case SelectionState::Pressed: return "pressed";
+        case SelectionState::Selected: return "selected";
+        case SelectionState::Disabled: return "disabled";
+        case SelectionState::Normal: break;
+    }
+    return "normal";
+}
+
 Value WidgetState(GameObject* o) {
     Value out = Value::Object{{"active", o->activeInHierarchy()}};
     const velora::Text* text = o->GetComponent<velora::Text>();
     if (!text && o->GetComponent<Selectable>()) text = o->GetComponentInChildren<velora::Text>(true);
     if (text) out.set("text", text->text);
-    if (auto* s = o->GetComponent<Selectable>()) out.set("interactable", s->IsInteractable());
+    if (auto* s = o->GetComponent<Selectable>()) {
+        out.set("interactable", s->IsInteractable());
+        out.set("focused", FocusNavigator::focused() == s);
+        out.set("state", StateName(s->state()));
+    }
     if (auto* i = o->GetComponent<Image>()) out.set("fill", i->fillAmount);
     if (auto* s = o->GetComponent<Slider>()) out.set("value", s->value());
     if (auto* t = o->GetComponent<Toggle>()) out.set("isOn", t->isOn());

@@ -16,6 +16,7 @@
 #include "engine/graphics/Screen.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 
 namespace velora {
 
@@ -69,6 +70,7 @@ struct SdlHost::Impl {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::string, unsigned> held;
     Vector2 pointer{0, 0};
+    Vector2 menuStick{0, 0};
     bool pointerDown = false;
     Clock::time_point lastFrame{}, lastPresent{};
     bool firstFrame = true;
@@ -93,6 +95,10 @@ struct SdlHost::Impl {
         Screen::SetSize(w, h);
     }
     void Axis(Uint8 axis, float value) {
+        // The left stick also moves the menus' focus (y up there, down on the pad).
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) menuStick.x = value;
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY) menuStick.y = -value;
+        FocusNavigator::SetStick(menuStick);
         if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
             Hold("Left", kStickLeft, value < -kStickThreshold);
             Hold("Right", kStickRight, value > kStickThreshold);
@@ -206,6 +212,7 @@ bool SdlHost::PumpEvents() {
                     Screen::SetFocus(false);
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Screen::SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) EventSystem::PointerLeave();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -218,6 +225,10 @@ bool SdlHost::PumpEvents() {
                 Screen::SetPointerX(2.0f * static_cast<float>(e.motion.x) /
                                         static_cast<float>(std::max(Screen::width(), 1)) -
                                     1);
+                // Hover, and with the button held a drag (a slider follows the pointer).
+                s.pointer = Screen::WindowToCanvas(
+                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                EventSystem::PointerMove(s.pointer);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

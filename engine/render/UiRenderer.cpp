@@ -16,19 +16,61 @@
 #include "engine/render/TextLayout.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace velora {
 
 namespace {
 constexpr float kTwoPi = 6.283185307179586f;
+// Control states, in canvas units and shares of the control's own colour.
+constexpr float kHoverLift = 0.2f;     // toward white under the mouse
+constexpr float kFocusLift = 0.12f;    // toward white when focused by keys
+constexpr float kPressShade = 0.7f;    // darker while held
+constexpr float kHandleWidth = 30;     // a slider's handle
+constexpr float kHandleOverhang = 14;  // above and below the track
+constexpr float kRingGap = 8;          // the focus frame around its control
+constexpr float kRingWidth = 6;
+constexpr Color kRingColor{1, 1, 1, 0.95f};
+constexpr Color kRingShadow{0.02f, 0.03f, 0.06f, 0.9f};
+constexpr Color kHandleColor{0.97f, 0.98f, 1, 1};
+
+Color Lift(Color c, float share) {
+    return {c.r + (1 - c.r) * share, c.g + (1 - c.g) * share, c.b + (1 - c.b) * share, c.a};
+}
+
+// The look of a control's own image in its state; locked controls keep the game's colours.
+Color StateTint(const GameObject& o, Color c) {
+    const auto* s = o.GetComponent<Selectable>();
+    if (!s || !s->enabled()) return c;
+    switch (s->state()) {
+        case SelectionState::Highlighted:
+            return Lift(c, kHoverLift);
+        case SelectionState::Selected:
+            return Lift(c, kFocusLift);
+        case SelectionState::Pressed:
+            return {c.r * kPressShade, c.g * kPressShade, c.b * kPressShade, c.a};
+        case SelectionState::Normal:
+        case SelectionState::Disabled:
+            break;
+    }
+    return c;
+}
 
 Color Faded(const Graphic& g) {
-    Color c = g.color;
+    Color c = StateTint(*g.gameObject(), g.color);
     c.a = g.EffectiveAlpha();
     return c;
+}
+
+const GameObject* RootOf(const GameObject* o) {
+    const Transform* t = o->transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject();
 }
 
 void Quad(QuadBatch& batch, const Rect& r, Vector2 uv0, Vector2 uv1, const Color& c) {
@@ -37,6 +79,16 @@ void Quad(QuadBatch& batch, const Rect& r, Vector2 uv0, Vector2 uv1, const Color
                                 {r.x + r.width, r.y + r.height, 0},
                                 {r.x, r.y + r.height, 0}};
     batch.AddQuad(corners, uv0, uv1, c);
+}
+
+// A rectangle's outline of `width`, `gap` outside it.
+void Outline(QuadBatch& batch, const Rect& r, float gap, float width, const Color& c) {
+    const float x0 = r.x - gap - width, y0 = r.y - gap - width;
+    const float w = r.width + 2 * (gap + width), h = r.height + 2 * (gap + width);
+    Quad(batch, {x0, y0, w, width}, {0, 0}, {1, 1}, c);
+    Quad(batch, {x0, y0 + h - width, w, width}, {0, 0}, {1, 1}, c);
+    Quad(batch, {x0, y0 + width, width, h - 2 * width}, {0, 0}, {1, 1}, c);
+    Quad(batch, {x0 + w - width, y0 + width, width, h - 2 * width}, {0, 0}, {1, 1}, c);
 }
 
 bool IsRootCanvas(const Canvas* c) {
@@ -99,6 +151,7 @@ void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats
                           {(static_cast<float>(width) - ref.x * scale) / 2,
                            (static_cast<float>(height) - ref.y * scale) / 2}};
         Visit(c->gameObject(), p, targets);
+        DrawFocus(*c, p);
     }
     stats.drawCalls += batch_.Flush();
     glDisable(GL_BLEND);
@@ -108,9 +161,7 @@ void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats
 void UiRenderer::Visit(const GameObject* o, const Placement& p, const Targets& targets) {
     if (!o->activeSelf()) return;
     if (const auto* rt = o->GetComponent<RectTransform>()) {
-        const Rect r = rt->CanvasRect();
-        const Rect px{p.origin.x + r.x * p.scale, p.origin.y + r.y * p.scale, r.width * p.scale,
-                      r.height * p.scale};
+        const Rect px = ToPixels(rt->CanvasRect(), p);
         if (const auto* image = o->GetComponent<Image>(); image && image->enabled()) {
             Use(textures_->Sprite(image->sprite), 0);
             DrawImage(*image, px);
@@ -122,6 +173,38 @@ void UiRenderer::Visit(const GameObject* o, const Placement& p, const Targets& t
     }
     for (const Transform* child : o->transform()->children())
         Visit(child->gameObject(), p, targets);
+    if (const auto* slider = o->GetComponent<Slider>();
+        slider && slider->enabled() && slider->IsInteractable())
+        DrawHandle(*slider, p);
+}
+
+Rect UiRenderer::ToPixels(const Rect& r, const Placement& p) {
+    return {p.origin.x + r.x * p.scale, p.origin.y + r.y * p.scale, r.width * p.scale,
+            r.height * p.scale};
+}
+
+void UiRenderer::DrawHandle(const Slider& slider, const Placement& p) {
+    const Rect track = slider.TrackRect();
+    const float x = track.x + track.width * slider.normalizedValue();
+    const Rect handle{x - kHandleWidth / 2, track.y - kHandleOverhang, kHandleWidth,
+                      track.height + 2 * kHandleOverhang};
+    Color c = StateTint(*slider.gameObject(), kHandleColor);
+    c.a *= slider.GetComponent<Image>() ? slider.GetComponent<Image>()->EffectiveAlpha() : 1;
+    Use(textures_->Sprite(""), 0);
+    Quad(batch_, ToPixels(handle, p), {0, 0}, {1, 1}, c);
+}
+
+// The keyboard focus frame, drawn over its own canvas (and under any canvas above it).
+void UiRenderer::DrawFocus(const Canvas& canvas, const Placement& p) {
+    const Selectable* focused = FocusNavigator::focused();
+    if (!FocusNavigator::focusVisible() || !focused) return;
+    if (RootOf(focused->gameObject()) != canvas.gameObject()) return;
+    const auto* rt = focused->GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect px = ToPixels(rt->CanvasRect(), p);
+    Use(textures_->Sprite(""), 0);
+    Outline(batch_, px, (kRingGap + kRingWidth) * p.scale, 3 * p.scale, kRingShadow);
+    Outline(batch_, px, kRingGap * p.scale, kRingWidth * p.scale, kRingColor);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Rect& px) {

@@ -14,7 +14,9 @@
 
 namespace velora {
 
+class Canvas;
 class Font;
+class Slider;
 class GameObject;
 class Image;
 class RawImage;
@@ -45,6 +47,9 @@ class UiRenderer {
     void DrawImage(const Image& image, const Rect& px);
     void DrawRawImage(const RawImage& image, const Rect& px, const Targets& targets);
     void DrawText(const Text& text, const Rect& px, float scale);
+    void DrawHandle(const Slider& slider, const Placement& p);
+    void DrawFocus(const Canvas& canvas, const Placement& p);
+    static Rect ToPixels(const Rect& canvasRect, const Placement& p);
     void Use(unsigned texture, int coverage);
 
     TextureCache* textures_;

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -12,7 +15,17 @@
 namespace velora {
 
 namespace {
-Selectable* g_pressed = nullptr;
+struct PointerState {
+    Selectable* pressed = nullptr;
+    Selectable* hovered = nullptr;
+    Vector2 at{0, 0};
+    bool inside = false;
+};
+
+PointerState& Pointer() {
+    static PointerState state;
+    return state;
+}
 
 bool Blocks(const GameObject* o) {
     for (const Transform* t = o->transform(); t; t = t->parent())
@@ -31,6 +44,39 @@ void Collect(GameObject* o, Vector2 p, GameObject*& top) {
     for (Transform* child : o->transform()->children()) Collect(child->gameObject(), p, top);
 }
 
+std::vector<Canvas*> CanvasesInDrawOrder() {
+    auto canvases = FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return canvases;
+}
+
+// The control owning the topmost widget at the point, whatever its state.
+Selectable* TopControl(const std::vector<Canvas*>& canvases, Vector2 p) {
+    GameObject* top = nullptr;
+    for (Canvas* c : canvases) {
+        if (!c->isActiveAndEnabled()) continue;
+        GameObject* hit = nullptr;
+        Collect(c->gameObject(), p, hit);
+        if (hit) top = hit;
+    }
+    return top ? top->GetComponentInParent<Selectable>() : nullptr;
+}
+
+bool Live(const Selectable* s) {
+    return s && s->isActiveAndEnabled() && s->IsInteractable();
+}
+
+// Switched off itself while its screen is live: a locked item.
+bool Locked(const Selectable* s) {
+    if (!s || !s->isActiveAndEnabled() || s->interactable) return false;
+    for (const Transform* t = s->transform(); t; t = t->parent())
+        if (const auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable)
+            return false;
+    return true;
+}
+
 bool Usable(GameObject* object, Selectable*& sel, std::string* error) {
     sel = object ? object->GetComponent<Selectable>() : nullptr;
     if (!object || !sel) {
@@ -47,35 +93,86 @@ bool Usable(GameObject* object, Selectable*& sel, std::string* error) {
     }
     return true;
 }
+
+// Hover and keyboard focus are worked out once a frame, after the game's updates and before
+// drawing, so what is drawn matches what a press would hit.
+class UiInput final : public System {
+  public:
+    void LateFrame() override {
+        EventSystem::RefreshHover();
+        FocusNavigator::Frame(Time::unscaledDeltaTime);
+    }
+    void OnReset() override { EventSystem::Reset(); }
+};
+
+// Lives as long as the process, like the physics system.
+[[maybe_unused]] UiInput* const g_uiInput = [] {
+    auto* system = new UiInput();
+    Runtime::AddSystem(system);
+    return system;
+}();
 }  // namespace
 
 Selectable* EventSystem::Hit(Vector2 p) {
-    auto canvases = FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    GameObject* top = nullptr;
-    for (Canvas* c : canvases) {
-        if (!c->isActiveAndEnabled()) continue;
-        GameObject* hit = nullptr;
-        Collect(c->gameObject(), p, hit);
-        if (hit) top = hit;
-    }
-    if (!top) return nullptr;
-    Selectable* s = top->GetComponentInParent<Selectable>();
-    return s && s->isActiveAndEnabled() && s->IsInteractable() ? s : nullptr;
+    Selectable* s = TopControl(CanvasesInDrawOrder(), p);
+    return Live(s) ? s : nullptr;
+}
+
+std::vector<Selectable*> EventSystem::Reachable(std::vector<Selectable*> controls) {
+    const auto canvases = CanvasesInDrawOrder();
+    std::erase_if(controls, [&](Selectable* s) {
+        const auto* rt = s->GetComponent<RectTransform>();
+        return !rt || TopControl(canvases, rt->CanvasRect().center()) != s;
+    });
+    return controls;
 }
 
 void EventSystem::PointerDown(Vector2 p) {
-    g_pressed = Hit(p);
-    if (g_pressed) g_pressed->OnPointerDown();
+    PointerState& s = Pointer();
+    s.at = p;
+    s.inside = true;
+    const auto canvases = CanvasesInDrawOrder();
+    Selectable* top = TopControl(canvases, p);
+    if (Locked(top)) top->onLockedPress.Invoke();
+    s.pressed = Live(top) ? top : nullptr;
+    if (!s.pressed) return;
+    FocusNavigator::SetFocus(s.pressed);
+    s.pressed->OnPointerDown();
+    s.pressed->OnPointerDrag(p);
 }
 
 void EventSystem::PointerUp(Vector2 p) {
-    Selectable* pressed = g_pressed;
-    g_pressed = nullptr;
+    Selectable* pressed = Pointer().pressed;
+    Pointer().pressed = nullptr;
     if (!pressed || pressed->destroyed()) return;
     pressed->OnPointerUp();
     if (Hit(p) == pressed) pressed->OnPointerClick();
+}
+
+void EventSystem::PointerMove(Vector2 p) {
+    PointerState& s = Pointer();
+    s.at = p;
+    s.inside = true;
+    FocusNavigator::PointerMoved();
+    if (s.pressed && !s.pressed->destroyed()) s.pressed->OnPointerDrag(p);
+}
+
+void EventSystem::PointerLeave() {
+    Pointer().inside = false;
+    Pointer().hovered = nullptr;
+}
+
+Selectable* EventSystem::hovered() {
+    return Pointer().hovered;
+}
+
+Selectable* EventSystem::pressed() {
+    return Pointer().pressed;
+}
+
+void EventSystem::RefreshHover() {
+    PointerState& s = Pointer();
+    s.hovered = s.inside ? Hit(s.at) : nullptr;
 }
 
 bool EventSystem::Click(GameObject* object, std::string* error) {
@@ -98,6 +195,9 @@ bool EventSystem::Hold(GameObject* object, bool down, std::string* error) {
     return true;
 }
 
-void EventSystem::Reset() { g_pressed = nullptr; }
+void EventSystem::Reset() {
+    Pointer() = PointerState{};
+    FocusNavigator::Reset();
+}
 
 }  // namespace velora

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 
 namespace velora {
 
@@ -15,7 +17,24 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-void Button::OnPointerClick() { onClick.Invoke(); }
+SelectionState Selectable::state() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (EventSystem::pressed() == this) return SelectionState::Pressed;
+    if (EventSystem::hovered() == this) return SelectionState::Highlighted;
+    if (FocusNavigator::focused() == this && FocusNavigator::focusVisible())
+        return SelectionState::Selected;
+    return SelectionState::Normal;
+}
+
+void Selectable::OnSubmit() {
+    OnPointerDown();
+    OnPointerUp();
+    OnPointerClick();
+}
+
+void Button::OnPointerClick() {
+    onClick.Invoke();
+}
 
 void Button::Describe(Reflector& r) {
     r.Field("interactable", interactable);
@@ -34,7 +53,9 @@ void HoldButton::OnPointerUp() {
     onUp.Invoke();
 }
 
-void HoldButton::OnDisable() { OnPointerUp(); }
+void HoldButton::OnDisable() {
+    OnPointerUp();
+}
 
 void HoldButton::Describe(Reflector& r) {
     r.Field("interactable", interactable);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace velora {
 
@@ -26,6 +27,27 @@ float Slider::normalizedValue() const {
     return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0;
 }
 
+Rect Slider::TrackRect() const {
+    const RectTransform* rt = fillImage ? fillImage->GetComponent<RectTransform>() : nullptr;
+    if (!rt) rt = GetComponent<RectTransform>();
+    return rt ? rt->CanvasRect() : Rect{};
+}
+
+void Slider::OnPointerDrag(Vector2 p) {
+    const Rect track = TrackRect();
+    if (track.width <= 0) return;
+    const float t = std::clamp((p.x - track.x) / track.width, 0.0f, 1.0f);
+    SetValue(minValue + t * (maxValue - minValue));
+}
+
+bool Slider::OnMove(MoveDirection direction) {
+    if (direction != MoveDirection::Left && direction != MoveDirection::Right) return false;
+    float step = (maxValue - minValue) / 10;
+    if (wholeNumbers) step = std::max(1.0f, std::round(step));
+    SetValue(value_ + (direction == MoveDirection::Right ? step : -step));
+    return true;
+}
+
 void Slider::Describe(Reflector& r) {
     r.Computed("value", [this] { return value_; });
     r.Field("minValue", minValue);
@@ -41,7 +63,9 @@ void Toggle::SetIsOn(bool on) {
     onValueChanged.Invoke(isOn_);
 }
 
-void Toggle::OnPointerClick() { SetIsOn(!isOn_); }
+void Toggle::OnPointerClick() {
+    SetIsOn(!isOn_);
+}
 
 void Toggle::Describe(Reflector& r) {
     r.Computed("isOn", [this] { return isOn_; });

@@ -6,10 +6,11 @@
 namespace velora {
 
 class Image;
+struct Rect;
 
 class Slider final : public Selectable {
     VELORA_COMPONENT(Slider)
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -21,9 +22,17 @@ public:
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
+    // The rectangle the value runs along, left to right: the fill's, else the slider's own.
+    Rect TrackRect() const;
+
+    // A press or a drag sets the value under the pointer; left and right step a tenth of the
+    // range (at least 1 for whole numbers).
+    void OnPointerDrag(Vector2 canvasPoint) override;
+    bool OnMove(MoveDirection direction) override;
+    void OnSubmit() override {}
     void Describe(Reflector& r) override;
 
-private:
+  private:
     float value_ = 0;
 };
 
@@ -31,7 +40,7 @@ class ToggleGroup;
 
 class Toggle final : public Selectable {
     VELORA_COMPONENT(Toggle)
-public:
+  public:
     ToggleGroup* group = nullptr;
     Event<bool> onValueChanged;
 
@@ -41,19 +50,19 @@ public:
     void OnPointerClick() override;
     void Describe(Reflector& r) override;
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 // At most one toggle of the group is on.
 class ToggleGroup final : public Component {
     VELORA_COMPONENT(ToggleGroup)
-public:
+  public:
     bool allowSwitchOff = false;
     void NotifyOn(Toggle* on);
     void Register(Toggle* t);
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
 };
 

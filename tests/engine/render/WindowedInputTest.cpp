@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
 
 namespace velora::test {
 namespace {
@@ -33,6 +34,14 @@ class WindowedInputTest : public WindowedFixture {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = x;
         e.button.y = y;
+        Push(e);
+    }
+    static void Motion(int x, int y, bool held) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
         Push(e);
     }
     static void Axis(SDL_GameControllerAxis axis, Sint16 value) {
@@ -84,6 +93,33 @@ TEST_F(WindowedInputTest, AMouseClickPressesTheButtonUnderIt) {
     Mouse(false, kWidth * 3 / 4 + 5, kHeight / 2 + 5);
     host_->PumpEvents();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowedInputTest, TheMouseDragsASliderAndHoversTheControlUnderIt) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    // 900 canvas units wide in the middle: pixels 170 to 470 of the 640 wide window.
+    GameObject* track = GameObject::Create("Volume", canvas);
+    track->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 60});
+    track->AddComponent<Image>();
+    Slider* slider = track->AddComponent<Slider>();
+
+    Motion(245, kHeight / 2, false);
+    host_->PumpEvents();
+    Draw();
+    EXPECT_EQ(slider->state(), SelectionState::Highlighted);
+    EXPECT_FLOAT_EQ(slider->value(), 0) << "hovering sets nothing";
+    Mouse(true, 245, kHeight / 2);
+    host_->PumpEvents();
+    EXPECT_NEAR(slider->value(), 0.25f, 0.01f);
+    Motion(395, kHeight / 2 + 40, true);  // dragged right, a little off the track
+    host_->PumpEvents();
+    EXPECT_NEAR(slider->value(), 0.75f, 0.01f);
+    Mouse(false, 395, kHeight / 2 + 40);
+    Motion(460, kHeight / 2, false);
+    host_->PumpEvents();
+    EXPECT_NEAR(slider->value(), 0.75f, 0.01f) << "released: the pointer only hovers";
 }
 
 TEST_F(WindowedInputTest, GamepadTriggersAndStickHoldTheDrivingKeys) {

@@ -2,8 +2,12 @@
 // The UI in a real window: fitted canvases, images with fills, text and canvas-group fades.
 #include "WindowedFixture.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusNavigator.hpp"
+#include "engine/ui/FocusScope.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace velora::test {
@@ -55,6 +59,50 @@ TEST_F(WindowedUiTest, ImagesSitOnTheScaledCanvasAndFillFromTheLeft) {
     // A quarter pie from the bottom, clockwise: the lower left quarter.
     EXPECT_TRUE(PixelAtCanvas({960 - 300, 216 - 20}).Mostly('b'));
     EXPECT_FALSE(PixelAtCanvas({960 + 300, 216 - 20}).Mostly('b'));
+}
+
+TEST_F(WindowedUiTest, ButtonsLightUnderTheMouseDarkenWhileHeldAndShowTheKeyFocusFrame) {
+    GameObject* screen = GameObject::Create("Menu", canvas);
+    screen->AddComponent<RectTransform>()->Stretch();
+    auto* scope = screen->AddComponent<FocusScope>();
+    Image* look = Panel(screen, "Play", {0.5f, 0.5f}, {600, 300}, {0.2f, 0.2f, 0.6f, 1});
+    scope->mainAction = look->gameObject()->AddComponent<Button>();
+    const Vector2 centre{960, 540};
+    Draw();
+    const int normal = PixelAtCanvas(centre).brightness();
+    const Vector2 ring{960, 540 + 150 + 11};  // just above the button
+    EXPECT_LT(PixelAtCanvas(ring).brightness(), 100) << "no frame before the keys are used";
+
+    EventSystem::PointerMove(centre);
+    Draw();
+    const int hovered = PixelAtCanvas(centre).brightness();
+    EXPECT_GT(hovered, normal + 30);
+    EventSystem::PointerDown(centre);
+    Draw();
+    EXPECT_LT(PixelAtCanvas(centre).brightness(), normal - 20);
+    EventSystem::PointerUp(centre);
+    EventSystem::PointerLeave();
+
+    FocusNavigator::Move(MoveDirection::Down);  // the first key shows the focus
+    Draw();
+    EXPECT_GT(PixelAtCanvas(ring).brightness(), 600) << "the white focus frame";
+    EXPECT_GT(PixelAtCanvas(centre).brightness(), normal) << "and a lighter face";
+    EventSystem::PointerMove({100, 100});
+    Draw();
+    EXPECT_LT(PixelAtCanvas(ring).brightness(), 100) << "the mouse hides the frame";
+}
+
+TEST_F(WindowedUiTest, AnInteractableSliderShowsItsHandleAtItsValue) {
+    Image* track = Panel(canvas, "Volume", {0.5f, 0.5f}, {1000, 40}, {0.2f, 0.2f, 0.3f, 1});
+    Slider* slider = track->gameObject()->AddComponent<Slider>();
+    slider->SetValue(0.3f);  // x 460 + 300 = 760
+    Draw();
+    EXPECT_GT(PixelAtCanvas({760, 540}).brightness(), 600);
+    EXPECT_GT(PixelAtCanvas({760, 540 + 28}).brightness(), 600) << "it stands above the track";
+    EXPECT_LT(PixelAtCanvas({860, 540}).brightness(), 300);
+    slider->interactable = false;  // a progress bar has no handle
+    Draw();
+    EXPECT_LT(PixelAtCanvas({760, 540}).brightness(), 300);
 }
 
 TEST_F(WindowedUiTest, TextDrawsGlyphsInsideItsRectangle) {

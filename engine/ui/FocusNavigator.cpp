@@ -1,0 +1,240 @@
+#include "engine/ui/FocusNavigator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusScope.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace velora {
+
+namespace {
+// While the focus still sits where the screen put it, the main action is looked for again at
+// this rate (real seconds): it may appear a moment after its screen opens.
+constexpr float kDefaultRecheck = 0.1f;
+
+constexpr struct {
+    const char* key;
+    MoveDirection direction;
+} kArrows[] = {{"Left", MoveDirection::Left},
+               {"Right", MoveDirection::Right},
+               {"Up", MoveDirection::Up},
+               {"Down", MoveDirection::Down}};
+constexpr const char* kSubmitKeys[] = {"Return", "Space", "Keypad Enter"};
+
+struct FocusState {
+    FocusScope* scope = nullptr;  // compared, never read: it may be gone
+    int openings = 0;
+    Selectable* focused = nullptr;
+    bool visible = false;
+    bool chosen = false;  // the player moved or set the focus since the screen opened
+    float sinceDefault = 0;
+    Vector2 stick{0, 0};
+    std::optional<MoveDirection> stickDirection;
+    std::optional<MoveDirection> held;
+    float heldFor = 0;
+    float sinceRepeat = 0;
+};
+
+FocusState& State() {
+    static FocusState state;
+    return state;
+}
+
+Vector2 Direction(MoveDirection d) {
+    switch (d) {
+        case MoveDirection::Left:
+            return {-1, 0};
+        case MoveDirection::Right:
+            return {1, 0};
+        case MoveDirection::Up:
+            return {0, 1};
+        case MoveDirection::Down:
+            break;
+    }
+    return {0, -1};
+}
+
+Vector2 CentreOf(const Selectable& s) {
+    const auto* rt = s.GetComponent<RectTransform>();
+    return rt ? rt->CanvasRect().center() : Vector2(0, 0);
+}
+
+// Whether the pointer is one of the scope's controls, without reading it: it may be gone.
+bool Inside(const FocusScope& scope, const Selectable* control) {
+    const auto all = scope.gameObject()->GetComponentsInChildren<Selectable>(true);
+    return std::find(all.begin(), all.end(), control) != all.end();
+}
+
+bool StillUsable(const FocusScope& scope, Selectable* control) {
+    if (!control || !Inside(scope, control)) return false;
+    if (!control->isActiveAndEnabled() || !control->IsInteractable()) return false;
+    return !EventSystem::Reachable({control}).empty();
+}
+
+// The stick as a direction, with hysteresis so a stick resting near the threshold does not
+// flicker between held and released.
+std::optional<MoveDirection> StickDirection(Vector2 v, std::optional<MoveDirection> was) {
+    if (was) {
+        const Vector2 d = Direction(*was);
+        if (v.x * d.x + v.y * d.y >= FocusNavigator::kStickOff) return was;
+    }
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+    if (std::max(ax, ay) < FocusNavigator::kStickOn) return std::nullopt;
+    if (ax >= ay) return v.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    return v.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+}
+
+std::optional<MoveDirection> PressedArrow() {
+    for (const auto& a : kArrows)
+        if (Input::GetKeyDown(a.key)) return a.direction;
+    return std::nullopt;
+}
+
+bool HeldArrow(MoveDirection d) {
+    for (const auto& a : kArrows)
+        if (a.direction == d && Input::GetKey(a.key)) return true;
+    return false;
+}
+
+// Arrows and stick share one held direction, which repeats while it is held.
+void Directions(float dt) {
+    FocusState& s = State();
+    const auto stick = StickDirection(s.stick, s.stickDirection);
+    std::optional<MoveDirection> pressed = PressedArrow();
+    // A stick past its threshold is a press, unless the host also holds that arrow for it.
+    if (stick && stick != s.stickDirection && !pressed && !HeldArrow(*stick)) pressed = stick;
+    s.stickDirection = stick;
+    if (pressed) {
+        s.held = pressed;
+        s.heldFor = s.sinceRepeat = 0;
+        FocusNavigator::Move(*pressed);
+        return;
+    }
+    if (!s.held) return;
+    if (!HeldArrow(*s.held) && s.stickDirection != s.held) {
+        s.held.reset();
+        return;
+    }
+    s.heldFor += dt;
+    s.sinceRepeat += dt;
+    if (s.heldFor < FocusNavigator::kRepeatDelay || s.sinceRepeat < FocusNavigator::kRepeatInterval)
+        return;
+    s.sinceRepeat = 0;
+    FocusNavigator::Move(*s.held);
+}
+
+// Follows the topmost screen: a new or reopened one starts on its main action, and a focus
+// that was hidden, switched off or covered goes back to the screen's default.
+void Track(float dt) {
+    FocusState& s = State();
+    FocusScope* scope = FocusScope::Topmost();
+    if (scope != s.scope || (scope && scope->openings() != s.openings)) {
+        s.scope = scope;
+        s.openings = scope ? scope->openings() : 0;
+        s.focused = nullptr;
+        s.chosen = false;
+        s.sinceDefault = kDefaultRecheck;
+    }
+    if (!scope) {
+        s.focused = nullptr;
+        return;
+    }
+    if (!StillUsable(*scope, s.focused)) {
+        s.focused = scope->DefaultFocus();
+        s.sinceDefault = 0;
+        return;
+    }
+    if (s.chosen || s.focused == scope->mainAction) return;
+    s.sinceDefault += dt;
+    if (s.sinceDefault < kDefaultRecheck) return;
+    s.sinceDefault = 0;
+    s.focused = scope->DefaultFocus();
+}
+}  // namespace
+
+Selectable* FocusNavigator::focused() {
+    return State().focused;
+}
+
+bool FocusNavigator::focusVisible() {
+    return State().visible && State().focused;
+}
+
+void FocusNavigator::SetFocus(Selectable* control) {
+    State().focused = control;
+    State().chosen = true;
+}
+
+void FocusNavigator::Move(MoveDirection direction) {
+    FocusState& s = State();
+    if (!s.focused || !s.scope) return;
+    // The first key after the mouse shows where the focus is before moving it.
+    if (!s.visible) {
+        s.visible = true;
+        return;
+    }
+    if (s.focused->OnMove(direction)) return;
+    if (Selectable* next = Nearest(*s.focused, s.scope->Candidates(), direction)) {
+        s.focused = next;
+        s.chosen = true;
+    }
+}
+
+bool FocusNavigator::Submit() {
+    FocusState& s = State();
+    if (!s.focused) return false;
+    s.visible = true;
+    s.focused->OnSubmit();
+    return true;
+}
+
+void FocusNavigator::PointerMoved() {
+    State().visible = false;
+}
+
+void FocusNavigator::SetStick(Vector2 stick) {
+    State().stick = stick;
+}
+
+Selectable* FocusNavigator::Nearest(const Selectable& from,
+                                    const std::vector<Selectable*>& candidates,
+                                    MoveDirection direction) {
+    const Vector2 origin = CentreOf(from);
+    const Vector2 d = Direction(direction);
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* c : candidates) {
+        if (c == &from) continue;
+        const Vector2 v = CentreOf(*c) - origin;
+        const float along = v.x * d.x + v.y * d.y;
+        if (along <= 0.5f) continue;
+        const float across = std::fabs(v.x * d.y - v.y * d.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void FocusNavigator::Frame(float realDelta) {
+    Track(realDelta);
+    Directions(realDelta);
+    for (const char* key : kSubmitKeys)
+        if (Input::GetKeyDown(key)) {
+            Submit();
+            break;
+        }
+}
+
+void FocusNavigator::Reset() {
+    State() = FocusState{};
+}
+
+}  // namespace velora
