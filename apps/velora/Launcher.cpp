@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "apps/velora/AssetsLocator.hpp"
 #include "apps/velora/RideReport.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioListener.hpp"
@@ -31,6 +32,7 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
+#include "game/visuals/AppIcon.hpp"
 
 #if VELORA_WITH_RENDER
 #include "engine/render/SdlHost.hpp"
@@ -53,14 +55,7 @@ fs::path DataDirectory(const LaunchOptions& o) {
 fs::path AssetsDirectory(const LaunchOptions& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("VELORA_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& candidate :
-             {exe.parent_path() / "../../assets", exe.parent_path() / "../share/velora/assets"})
-            if (fs::exists(candidate / "startup.json")) return fs::weakly_canonical(candidate);
-    }
-    return VELORA_DEFAULT_ASSETS;
+    return AssetsLocator::Find(AssetsLocator::BinaryDir());
 }
 
 bool PrepareDataDirectory(const fs::path& dir) {
@@ -94,6 +89,8 @@ std::unique_ptr<Host> OpenWindow(const LaunchOptions& o) {
 #if VELORA_WITH_RENDER
     HostOptions options;
     options.fullscreen = o.fullscreen;
+    options.iconSize = 64;
+    options.iconPixels = AppIcon::Paint(options.iconSize);
     if (!o.window.empty() && !SdlHost::ParseWindowSize(o.window, options))
         std::cerr << "velora: --window wants WIDTHxHEIGHT, like 1600x900; using the default size\n";
     std::string why;
