@@ -2,7 +2,9 @@
 #pragma once
 // Where frames come from: the headless host advances exactly 1/60 s of real time per frame;
 // the windowed host (engine/render) uses the wall clock, a window and real input.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velora {
 
@@ -12,6 +14,9 @@ struct HostOptions {
     bool fullscreen = false;
     int targetFrameRate = 60;
     std::string title = "Velora";
+    // The window's icon: iconSize x iconSize RGBA pixels, rows from the top; empty for none.
+    int iconSize = 0;
+    std::vector<std::uint8_t> iconPixels;
 };
 
 class Host {

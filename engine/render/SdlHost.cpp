@@ -110,6 +110,19 @@ struct SdlHost::Impl {
     }
 };
 
+namespace {
+void SetWindowIcon(SDL_Window* window, const HostOptions& options) {
+    const int side = options.iconSize;
+    if (side <= 0 || options.iconPixels.size() != static_cast<std::size_t>(side) * side * 4) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.iconPixels.data()),
+                                           side, side, 32, side * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}  // namespace
+
 SdlHost::SdlHost(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
     impl_->options = options;
 }
@@ -143,6 +156,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    SetWindowIcon(s.window, options);
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(s.window, s.context);
