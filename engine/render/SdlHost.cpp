@@ -17,24 +17,20 @@
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/FocusNavigator.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 
 namespace velora {
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Several inputs can hold the same key (arrow key, d-pad, stick): it is up once all let go.
-enum Source : unsigned {
-    kKeyboard = 1,
-    kPadButton = 2,
-    kStickLeft = 4,
-    kStickRight = 8,
-    kTriggers = 16
-};
+// Several inputs can hold the same key (arrow key, d-pad): it is up once all let go. The
+// stick and triggers hold no key: in a ride they steer and ride proportionally, and the stick
+// moves the menus' focus through FocusNavigator, so half a stick is never full lock.
+enum Source : unsigned { kKeyboard = 1, kPadButton = 2 };
 
-constexpr float kStickThreshold = 0.35f;
-constexpr float kTriggerThreshold = 0.25f;
-
+// Pad buttons that act as keys: A presses, B / Back / Start go back, the d-pad moves (and
+// steers and rides through the arrow keys' bindings). X (horn) and Y (camera) are riding input.
 const char* PadButtonKey(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
@@ -43,10 +39,6 @@ const char* PadButtonKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_BACK:
         case SDL_CONTROLLER_BUTTON_START:
             return "Escape";
-        case SDL_CONTROLLER_BUTTON_X:
-            return "H";
-        case SDL_CONTROLLER_BUTTON_Y:
-            return "C";
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             return "Left";
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
@@ -59,6 +51,23 @@ const char* PadButtonKey(Uint8 button) {
             return nullptr;
     }
 }
+
+// The pad as last reported: stick x, triggers, and the horn and camera buttons.
+struct PadState {
+    float stickX = 0, brake = 0, throttle = 0;
+    bool horn = false, camera = false;
+    void Feed() const {
+        VehicleInput::SetGamepad(VehicleInput::PadAxes(stickX, brake, throttle), horn, camera);
+    }
+};
+
+// The name of the key on the player's layout, for the settings ("Z" where QWERTY has "W").
+std::string LayoutLabel(std::string_view positionName) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(positionName).c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return {};
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(code));
+    return name ? name : "";
+}
 }  // namespace
 
 struct SdlHost::Impl {
@@ -69,6 +78,7 @@ struct SdlHost::Impl {
     std::unique_ptr<FrameRenderer> renderer;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::string, unsigned> held;
+    PadState pad;
     Vector2 pointer{0, 0};
     Vector2 menuStick{0, 0};
     bool pointerDown = false;
@@ -86,6 +96,8 @@ struct SdlHost::Impl {
         for (auto& [key, bits] : held)
             if (bits) Input::SetKey(key, false);
         held.clear();
+        pad = PadState{};
+        pad.Feed();
         if (pointerDown) EventSystem::PointerUp(pointer);
         pointerDown = false;
     }
@@ -95,17 +107,44 @@ struct SdlHost::Impl {
         Screen::SetSize(w, h);
     }
     void Axis(Uint8 axis, float value) {
-        // The left stick also moves the menus' focus (y up there, down on the pad).
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX) menuStick.x = value;
-        if (axis == SDL_CONTROLLER_AXIS_LEFTY) menuStick.y = -value;
+        switch (axis) {
+            case SDL_CONTROLLER_AXIS_LEFTX:
+                pad.stickX = value;
+                menuStick.x = value;
+                FocusNavigator::SetStick(menuStick);
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTY:  // the menus' y is up, the pad's down
+                menuStick.y = -value;
+                FocusNavigator::SetStick(menuStick);
+                return;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                pad.brake = value;
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                pad.throttle = value;
+                break;
+            default:
+                return;
+        }
+        pad.Feed();
+    }
+    void ReleasePad() {
+        for (auto& [key, bits] : held)
+            if (bits & kPadButton) Hold(key, kPadButton, false);
+        pad = PadState{};
+        pad.Feed();
+        menuStick = {0, 0};
         FocusNavigator::SetStick(menuStick);
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            Hold("Left", kStickLeft, value < -kStickThreshold);
-            Hold("Right", kStickRight, value > kStickThreshold);
-        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
-            Hold("Up", kTriggers, value > kTriggerThreshold);
-        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
-            Hold("Space", kTriggers, value > kTriggerThreshold);
+    }
+    void Button(Uint8 button, bool down) {
+        if (button == SDL_CONTROLLER_BUTTON_X) {
+            pad.horn = down;
+            pad.Feed();
+        } else if (button == SDL_CONTROLLER_BUTTON_Y) {
+            pad.camera = down;
+            pad.Feed();
+        } else if (const char* key = PadButtonKey(button)) {
+            Hold(key, kPadButton, down);
         }
     }
 };
@@ -167,12 +206,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
     s.UpdateScreenSize();
     Screen::SetFullScreen(options.fullscreen);
     Screen::SetFocus(true);
+    Input::SetKeyLabeler(LayoutLabel);
     Runtime::AddSystem(host.get());
     return host;
 }
 
 SdlHost::~SdlHost() {
     Runtime::RemoveSystem(this);
+    Input::SetKeyLabeler(nullptr);
     Impl& s = *impl_;
     s.ReleaseAll();
     for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
@@ -233,7 +274,9 @@ bool SdlHost::PumpEvents() {
                 if (e.key.repeat) break;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11)
                     SetFullscreen(!Screen::fullScreen());
-                s.Hold(SDL_GetKeyName(e.key.keysym.sym), kKeyboard, e.type == SDL_KEYDOWN);
+                // By position, so the riding keys sit in the same place on every layout.
+                if (const char* key = SDL_GetScancodeName(e.key.keysym.scancode); key && *key)
+                    s.Hold(key, kKeyboard, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION:
                 Screen::SetPointerX(2.0f * static_cast<float>(e.motion.x) /
@@ -265,12 +308,12 @@ bool SdlHost::PumpEvents() {
                 if (auto it = s.pads.find(e.cdevice.which); it != s.pads.end()) {
                     SDL_GameControllerClose(it->second);
                     s.pads.erase(it);
+                    s.ReleasePad();  // an unplugged pad holds nothing
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (const char* key = PadButtonKey(e.cbutton.button))
-                    s.Hold(key, kPadButton, e.type == SDL_CONTROLLERBUTTONDOWN);
+                s.Button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 s.Axis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);

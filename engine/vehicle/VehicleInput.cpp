@@ -8,6 +8,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 
 namespace velora {
@@ -18,6 +19,8 @@ struct Sources {
     float wheel = 0;
     VehicleInput::Axes gamepad;
     bool gamepadHorn = false;
+    bool gamepadCamera = false;
+    bool gamepadCameraPress = false;  // until the end of the frame
     VehicleInput::Axes direct;
     std::optional<VehicleInput::Axes> rider;
     Event<> onCamera;
@@ -36,6 +39,7 @@ class InputEvents final : public System {
     void LateFrame() override {
         if (VehicleInput::CameraPressed()) Src().onCamera.Invoke();
         if (VehicleInput::BackPressed()) Src().onBack.Invoke();
+        Src().gamepadCameraPress = false;
     }
     void OnReset() override { VehicleInput::Reset(); }
 };
@@ -71,14 +75,20 @@ struct Combined {
     }
 };
 
-float Key(std::string_view a, std::string_view b) {
-    return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f;
+float Key(KeyBindings::Action action) {
+    return KeyBindings::Held(action) ? 1.0f : 0.0f;
 }
 
 VehicleInput::Axes Keyboard() {
-    const float space = Input::GetKey("Space") ? 1.0f : 0.0f;
-    return {Key("W", "Up"), std::max(Key("S", "Down"), space),
-            Key("D", "Right") - Key("A", "Left")};
+    using A = KeyBindings::Action;
+    return {Key(A::Throttle), Key(A::Brake), Key(A::Right) - Key(A::Left)};
+}
+
+// 0 inside the dead zone, then linear up to full deflection.
+float OutsideDeadZone(float v, float deadZone) {
+    const float magnitude = std::fabs(v);
+    if (magnitude <= deadZone) return 0;
+    return std::copysign(std::min(1.0f, (magnitude - deadZone) / (1 - deadZone)), v);
 }
 
 void AddTouch(Combined& c) {
@@ -135,9 +145,18 @@ void VehicleInput::SetSteeringWheel(float wheel) {
     Src().wheel = ClampSigned(wheel);
 }
 
-void VehicleInput::SetGamepad(Axes axes, bool horn) {
-    Src().gamepad = Clamped(axes);
-    Src().gamepadHorn = horn;
+VehicleInput::Axes VehicleInput::PadAxes(float stickX, float brakeTrigger, float throttleTrigger) {
+    return {OutsideDeadZone(Mathf::Clamp01(throttleTrigger), kTriggerDeadZone),
+            OutsideDeadZone(Mathf::Clamp01(brakeTrigger), kTriggerDeadZone),
+            OutsideDeadZone(ClampSigned(stickX), kStickDeadZone)};
+}
+
+void VehicleInput::SetGamepad(Axes axes, bool horn, bool camera) {
+    Sources& s = Src();
+    s.gamepad = Clamped(axes);
+    s.gamepadHorn = horn;
+    if (camera && !s.gamepadCamera) s.gamepadCameraPress = true;
+    s.gamepadCamera = camera;
 }
 
 void VehicleInput::SetDirect(Axes axes) {
@@ -164,23 +183,24 @@ Value VehicleInput::AutomationInput(const Value& request, std::string& error) {
     return Value::Object{{"throttle", next.throttle}, {"brake", next.brake}, {"steer", next.steer}};
 }
 
-VehicleInput::State VehicleInput::Read() {
+VehicleInput::State VehicleInput::PlayerInput() {
     Combined c;
-    if (Src().rider) {
-        c.axes = *Src().rider;
-    } else {
-        AddTouch(c);
-        c.Add(Keyboard());
-        c.Add(Src().gamepad);
-        c.Add(Src().direct);
-        c.horn = c.horn || Src().gamepadHorn || Input::GetKey("H");
-    }
-    if (autoRace) c.axes.throttle = 1;
+    AddTouch(c);
+    c.Add(Keyboard());
+    c.Add(Src().gamepad);
+    c.Add(Src().direct);
+    c.horn = c.horn || Src().gamepadHorn || KeyBindings::Held(KeyBindings::Action::Horn);
     return {Clamped(c.axes), c.horn};
 }
 
+VehicleInput::State VehicleInput::Read() {
+    State s = Src().rider ? State{*Src().rider, false} : PlayerInput();
+    if (autoRace) s.axes.throttle = 1;
+    return s;
+}
+
 bool VehicleInput::CameraPressed() {
-    return Input::GetKeyDown("C");
+    return KeyBindings::Pressed(KeyBindings::Action::Camera) || Src().gamepadCameraPress;
 }
 bool VehicleInput::BackPressed() {
     return Input::GetKeyDown("Escape");
@@ -196,7 +216,7 @@ void VehicleInput::Reset() {
     Sources& s = Src();
     s.tilt = s.wheel = 0;
     s.gamepad = s.direct = Axes{};
-    s.gamepadHorn = false;
+    s.gamepadHorn = s.gamepadCamera = s.gamepadCameraPress = false;
     s.rider.reset();
     mobileController = MobileController::TouchScreen;
     autoRace = false;

@@ -2,11 +2,12 @@
 #pragma once
 // The player's riding input, gathered from every source into one throttle, brake and
 // steering value: the on-screen controls (buttons, steering wheel or tilt, by the mobile
-// controller type), the keyboard (arrows / WASD, Space brake, H horn), a gamepad and the
-// automation `input` command as the host feeds them, and the built-in rider, which replaces
-// all of them while it rides. The player vehicle reads it while it is controllable.
+// controller type), the keyboard through KeyBindings (WASD / arrows, Space brake, H horn by
+// default), a gamepad and the automation `input` command as the host feeds them, and the
+// built-in rider, which replaces all of them while it rides. The player vehicle reads it while
+// it is controllable.
 //
-// C (camera) and Escape (pause / back) are not riding input: they are raised as events
+// The camera key (C) and Escape (pause / back) are not riding input: they are raised as events
 // once per press, at the end of the frame's updates.
 #include <string>
 
@@ -37,8 +38,14 @@ class VehicleInput {
     // the on-screen steering wheel. Each steers only in its mobile controller type.
     static void SetTilt(float tilt);
     static void SetSteeringWheel(float wheel);
-    // A gamepad's triggers and stick, as the host reads them.
-    static void SetGamepad(Axes axes, bool horn);
+    // A gamepad's stick and triggers as the pad reports them (stick -1..1, triggers 0..1) in
+    // riding input: proportional outside a dead zone, so a resting stick that reads a little
+    // off centre never steers and full deflection is full lock.
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+    static Axes PadAxes(float stickX, float brakeTrigger, float throttleTrigger);
+    // The pad's riding input, as the host reads it; `camera` held counts as one press.
+    static void SetGamepad(Axes axes, bool horn, bool camera = false);
     // Direct input that stays until changed, as a gamepad would give (automation).
     static void SetDirect(Axes axes);
     static Axes direct();
@@ -51,6 +58,9 @@ class VehicleInput {
     static Value AutomationInput(const Value& request, std::string& error);
 
     static State Read();
+    // What the player gives by their own controls (on-screen, keys, pad, direct), without the
+    // built-in rider and auto race: what a lesson on a control watches.
+    static State PlayerInput();
 
     // Pressed in this frame.
     static bool CameraPressed();

@@ -70,6 +70,12 @@ void TutorialControl::delayNextButton() {
     nextCallDelay = true;
 }
 
+void TutorialControl::TapStep(const std::function<void()>& action) {
+    if (!TutorialsPending() || nextCallDelay) return;
+    if (action) action();
+    delayNextButton();
+}
+
 Routine TutorialControl::NextLater() {
     co_await WaitForSecondsRealtime(kTapDelay);
     NextButton();

@@ -3,6 +3,7 @@
 // The menu tutorial of the first visit: the menu's buttons are highlighted one after another
 // on a fading overlay, each step advanced by tapping its highlight. Runs only while the
 // profile's "tutorials" flag is 1; every wait is on real time.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -36,6 +37,9 @@ class TutorialControl final : public Component {
     void OnDisable() override;
 
     void delayNextButton();
+    // A tap on the step's highlight: `action` (what the highlighted button does) runs once per
+    // step, so a quick double or triple tap never acts twice nor skips a step.
+    void TapStep(const std::function<void()>& action);
     void NextButton();
     void ActiveButton();
     void Image(bool value);

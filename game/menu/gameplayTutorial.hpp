@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The riding tutorial of the first ride: the run's on-screen controls are shown one at a time
-// above the dimmed HUD with a pointing hand; tapping the highlighted control moves on. The
-// last step clears the profile's "tutorials" flag. Every wait is on real time.
+// above the dimmed HUD with a pointing hand; giving the highlighted control moves on, however
+// the player gives it: a tap on it, its key or the pad. The last step clears the profile's
+// "tutorials" flag. While the tutorial is up it holds the player: the challenge clock waits.
+// Every wait is on real time.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -22,7 +24,12 @@ class gameplayTutorial final : public Component {
     int count = 0;
     bool goOn = false;
 
+    // True while a riding tutorial is up; the challenge clock does not run then.
+    static bool holdsPlayer();
+
     void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
     void DelayCall();
     void nextButton();
@@ -33,6 +40,9 @@ class gameplayTutorial final : public Component {
     Routine Begin();
     Routine NextLater();
     void Highlight(int step);
+    bool StepGiven() const;
+
+    int shown_ = -1;  // the step on show, -1 before the first and between steps
 };
 
 }  // namespace velora

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/menu/SoundsManager.hpp"
+#include "game/menu/gameplayTutorial.hpp"
 #include "game/missions/CheckpointMission.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
@@ -201,6 +202,8 @@ void MissionManager::ApplyMissionRules(Zun_PlayerHandler& player, float deltaTim
             break;
     }
     if (player.currentMissionType == MissionTypes::Endless) return;
+    // A first ride's lesson is not riding against the clock.
+    if (gameplayTutorial::holdsPlayer()) return;
     player.timeLeft -= deltaTime;
     if (player.timeLeft < 0) {
         player.timeLeft = 0;

@@ -374,25 +374,21 @@ GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuMan
     tutorial->_DailyRewards = rewards;
     tutorial->realButtons = {playButton};
     tutorial->buttons = {
-        Highlight(overlay, "ClaimHighlight", s.text("claim"), s.text("tutorialReward"), kClaimAt,
-                  {460, 120},
-                  [rewards, tutorial] {
-                      rewards->ClaimReward();
-                      tutorial->delayNextButton();
-                  }),
+        Highlight(
+            overlay, "ClaimHighlight", s.text("claim"), s.text("tutorialReward"), kClaimAt,
+            {460, 120},
+            [rewards, tutorial] { tutorial->TapStep([rewards] { rewards->ClaimReward(); }); }),
         Highlight(overlay, "CollectHighlight", s.text("collectOk"), s.text("tutorialCollect"),
                   kCollectOkAt, {380, 110},
                   [rewards, menu, tutorial] {
-                      if (rewards->rewardCollectPanel)
-                          rewards->rewardCollectPanel->SetActive(false);
-                      menu->EnableMenuPanel();
-                      tutorial->delayNextButton();
+                      tutorial->TapStep([rewards, menu] {
+                          if (rewards->rewardCollectPanel)
+                              rewards->rewardCollectPanel->SetActive(false);
+                          menu->EnableMenuPanel();
+                      });
                   }),
         Highlight(overlay, "PlayHighlight", s.text("play"), s.text("tutorialPlay"), kPlayAt, kBig,
-                  [menu, tutorial] {
-                      menu->EnableGaragePanel();
-                      tutorial->delayNextButton();
-                  }),
+                  [menu, tutorial] { tutorial->TapStep([menu] { menu->EnableGaragePanel(); }); }),
     };
     // Blocks taps while a step fades in.
     GameObject* blocker = FullScreen(overlay, "DeactiveImage", kClear);

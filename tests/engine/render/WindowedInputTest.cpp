@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 
 namespace velora::test {
 namespace {
@@ -16,10 +18,18 @@ namespace {
 class WindowedInputTest : public WindowedFixture {
   protected:
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-    static void Key(SDL_Keycode key, bool down) {
+    // A key at a place on the keyboard, and what the layout calls it there.
+    static void Key(SDL_Scancode place, bool down, SDL_Keycode named = SDLK_UNKNOWN) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = key;
+        e.key.keysym.scancode = place;
+        e.key.keysym.sym = named != SDLK_UNKNOWN ? named : SDL_GetKeyFromScancode(place);
+        Push(e);
+    }
+    static void PadButton(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
         Push(e);
     }
     static void Window(SDL_WindowEventID id) {
@@ -56,12 +66,12 @@ class WindowedInputTest : public WindowedFixture {
 TEST_F(WindowedInputTest, KeysReachInputAndLosingFocusReleasesThemAndTellsTheGame) {
     std::vector<bool> focus;
     Screen::focusChanged().Add([&](bool f) { focus.push_back(f); });
-    Key(SDLK_LEFT, true);
-    Key(SDLK_SPACE, true);
+    Key(SDL_SCANCODE_LEFT, true);
+    Key(SDL_SCANCODE_SPACE, true);
     ASSERT_TRUE(host_->PumpEvents());
     EXPECT_TRUE(Input::GetKey("Left"));
     EXPECT_TRUE(Input::GetKeyDown("Space"));
-    Key(SDLK_SPACE, false);
+    Key(SDL_SCANCODE_SPACE, false);
     host_->PumpEvents();
     EXPECT_FALSE(Input::GetKey("Space"));
 
@@ -122,25 +132,54 @@ TEST_F(WindowedInputTest, TheMouseDragsASliderAndHoversTheControlUnderIt) {
     EXPECT_NEAR(slider->value(), 0.75f, 0.01f) << "released: the pointer only hovers";
 }
 
-TEST_F(WindowedInputTest, GamepadTriggersAndStickHoldTheDrivingKeys) {
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+// On AZERTY the key where QWERTY has W is called Z: it still throttles.
+TEST_F(WindowedInputTest, KeysAreMatchedByTheirPlaceOnTheKeyboard) {
+    Key(SDL_SCANCODE_W, true, SDLK_z);
+    Key(SDL_SCANCODE_Q, true, SDLK_a);
+    host_->PumpEvents();
+    EXPECT_TRUE(Input::GetKey("W"));
+    EXPECT_FALSE(Input::GetKey("Z"));
+    const VehicleInput::State s = VehicleInput::Read();
+    EXPECT_EQ(s.axes.throttle, 1);
+    EXPECT_EQ(s.axes.steer, 0) << "the A of AZERTY sits where QWERTY has Q";
+    Key(SDL_SCANCODE_W, false, SDLK_z);
+    Key(SDL_SCANCODE_Q, false, SDLK_a);
+    host_->PumpEvents();
+    EXPECT_FALSE(KeyBindings::Held(KeyBindings::Action::Throttle));
+}
+
+TEST_F(WindowedInputTest, ThePadRidesProportionallyAndNeverHoldsTheRidingKeys) {
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384);
     Axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);
     host_->PumpEvents();
-    EXPECT_TRUE(Input::GetKey("Up")) << "throttle";
-    EXPECT_TRUE(Input::GetKey("Left"));
-    Key(SDLK_LEFT, true);
+    VehicleInput::State s = VehicleInput::Read();
+    EXPECT_NEAR(s.axes.throttle, VehicleInput::PadAxes(0, 0, 0.5f).throttle, 1e-3f);
+    EXPECT_NEAR(s.axes.steer, VehicleInput::PadAxes(-20000 / 32767.0f, 0, 0).steer, 1e-3f);
+    EXPECT_GT(s.axes.steer, -1) << "half a stick is not full lock";
+    EXPECT_FALSE(Input::GetKey("Up"));
+    EXPECT_FALSE(Input::GetKey("Left"));
     Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    host_->PumpEvents();
-    EXPECT_TRUE(Input::GetKey("Left")) << "the arrow key still holds it";
-    Key(SDLK_LEFT, false);
     Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
     Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    PadButton(SDL_CONTROLLER_BUTTON_X, true);
     host_->PumpEvents();
+    s = VehicleInput::Read();
+    EXPECT_EQ(s.axes.steer, 0);
+    EXPECT_EQ(s.axes.throttle, 0);
+    EXPECT_EQ(s.axes.brake, 1);
+    EXPECT_TRUE(s.horn);
+
+    PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    host_->PumpEvents();
+    EXPECT_TRUE(Input::GetKey("Left")) << "the d-pad moves as the arrows do";
+    EXPECT_TRUE(Input::GetKeyDown("Return"));
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    host_->PumpEvents();
+    s = VehicleInput::Read();
+    EXPECT_EQ(s.axes.brake, 0) << "nothing stays held while the window is away";
+    EXPECT_FALSE(s.horn);
     EXPECT_FALSE(Input::GetKey("Left"));
-    EXPECT_FALSE(Input::GetKey("Up"));
-    EXPECT_TRUE(Input::GetKey("Space")) << "brake";
-    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
-    host_->PumpEvents();
 }
 
 TEST_F(WindowedInputTest, ClosingTheWindowEndsTheApplicationLoop) {

@@ -7,19 +7,28 @@
 
 #include "SoundsFixture.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/vehicle/AutoRider.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
 #include "game/garage/VehicleInformation.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/menu/startCutscene.hpp"
+#include "game/missions/MissionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
+#include "game/run/RunLayers.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TarmoProperties.hpp"
 #include "game/scenes/Scenes.hpp"
 
 namespace velora::test {
@@ -307,6 +316,155 @@ TEST_F(RideSceneTest, LeavingDuringTheIntroLeavesTheRunMusicOff) {
             EXPECT_EQ(*fade.find("volume"), Value(0.0f));
         }
     EXPECT_EQ(RunTracksHeard(), 0);
+}
+
+// The ways a player gives a control: its key (as bound), a finger on it, or the pad.
+enum class Source { Key, ReboundKey, Finger, Pad };
+
+class RideLessonTest : public RideSceneTest {
+  protected:
+    using Role = VehicleUIController::Role;
+    void SetUp() override {
+        RideSceneTest::SetUp();
+        KeyBindings::ResetToDefaults();
+        Input::Reset();
+    }
+    void TearDown() override {
+        KeyBindings::ResetToDefaults();
+        Input::Reset();
+        RideSceneTest::TearDown();
+    }
+    // The first challenge, from a fresh profile that has just accepted the consent.
+    static void FirstChallenge() {
+        PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Level;
+        PlayerPrefHandler::levelSelected(0);
+        Ride(1);
+    }
+    static void Give(Source source, const GameObject* control, bool down) {
+        const Role role = control->GetComponent<VehicleUIController>()->role;
+        switch (source) {
+            case Source::Key:
+            case Source::ReboundKey:
+                Input::SetKey(KeyBindings::Keys(static_cast<KeyBindings::Action>(role)).front(),
+                              down);
+                break;
+            case Source::Finger:
+                Press(control, down);
+                break;
+            case Source::Pad:
+                VehicleInput::SetGamepad(down ? PadPull(role) : VehicleInput::Axes{},
+                                         down && role == Role::Horn);
+                break;
+        }
+    }
+    // A full pull of the stick or a trigger for that control.
+    static VehicleInput::Axes PadPull(Role role) {
+        switch (role) {
+            case Role::Throttle:
+                return VehicleInput::PadAxes(0, 0, 1);
+            case Role::Brake:
+                return VehicleInput::PadAxes(0, 1, 0);
+            case Role::Left:
+                return VehicleInput::PadAxes(-1, 0, 0);
+            case Role::Right:
+                return VehicleInput::PadAxes(1, 0, 0);
+            case Role::Horn:
+                break;
+        }
+        return {};
+    }
+    // Each highlighted control given for a moment, as the lesson asks; the steps taken.
+    static int FollowTheLesson(Source source) {
+        gameplayTutorial* tutorial = Tutorial();
+        Seconds(7.2);  // the first control is lit
+        const std::vector<GameObject*> controls = tutorial->controls;
+        int steps = 0;
+        for (const GameObject* control : controls) {
+            if (!tutorial->gameObject()->activeSelf() || tutorial->count != steps) break;
+            Give(source, control, true);
+            Seconds(0.2);
+            Give(source, control, false);
+            Seconds(1.4);
+            ++steps;
+        }
+        return tutorial->gameObject()->activeSelf() ? -1 : steps;
+    }
+    static Zun_PlayerHandler* Bike() { return FindObjectOfType<Zun_PlayerHandler>(); }
+};
+
+TEST_F(RideLessonTest, EachStepMovesOnWhicheverWayThePlayerGivesItsControl) {
+    const struct {
+        const char* label;
+        Source source;
+    } cases[] = {{"keys", Source::Key},
+                 {"rebound keys", Source::ReboundKey},
+                 {"fingers", Source::Finger},
+                 {"pad", Source::Pad}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.source == Source::ReboundKey) {
+            KeyBindings::Rebind(KeyBindings::Action::Throttle, "I");
+            KeyBindings::Rebind(KeyBindings::Action::Left, "J");
+            KeyBindings::Rebind(KeyBindings::Action::Right, "L");
+            KeyBindings::Rebind(KeyBindings::Action::Brake, "K");
+            KeyBindings::Rebind(KeyBindings::Action::Horn, "U");
+        }
+        FirstChallenge();
+        const auto taught = static_cast<int>(Tutorial()->controls.size());
+        EXPECT_EQ(FollowTheLesson(c.source), taught);
+        EXPECT_EQ(PlayerPrefs::GetInt("tutorials", -1), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Nothing but the highlighted control moves the lesson on, and the built-in rider never does.
+TEST_F(RideLessonTest, OtherControlsAndTheRiderDoNotMoveTheLessonOn) {
+    FirstChallenge();
+    Seconds(7.2);
+    gameplayTutorial* tutorial = Tutorial();
+    ASSERT_EQ(tutorial->controls.front()->name, "Throttle");
+    Input::SetKey("A", true);  // steering, not the throttle it shows
+    Input::SetKey("Space", true);
+    VehicleInput::SetRider({1, 0, 0});
+    Seconds(2);
+    EXPECT_EQ(tutorial->count, 0);
+    VehicleInput::ClearRider();
+    Input::SetKey("W", true);
+    Seconds(1.5);
+    EXPECT_EQ(tutorial->count, 1);
+}
+
+TEST_F(RideLessonTest, TheChallengeClockWaitsWhileTheLessonHoldsThePlayer) {
+    FirstChallenge();
+    const float allowed = GameContent::Get().missions.front().missionTime;
+    Seconds(7.2);
+    Zun_PlayerHandler* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(bike->gameStarted()) << "the ride runs under the lesson";
+    EXPECT_FLOAT_EQ(bike->timeLeft, allowed);
+    Seconds(20);  // a player who takes their time
+    EXPECT_FLOAT_EQ(bike->timeLeft, allowed);
+    EXPECT_FALSE(MissionManager::instance->missionOver());
+    ASSERT_GT(FollowTheLesson(Source::Key), 0);
+    Seconds(2);
+    EXPECT_NEAR(bike->timeLeft, allowed - 2, 0.2f) << "the clock runs once the lesson is over";
+}
+
+// A new player follows the lesson with the keys and then rides the first challenge to its win.
+TEST_F(RideLessonTest, APlayerWhoFollowsTheLessonWinsTheFirstChallenge) {
+    FirstChallenge();
+    ASSERT_GT(FollowTheLesson(Source::Key), 0);
+    Zun_PlayerHandler* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    auto* rider = bike->gameObject()->AddComponent<AutoRider>();
+    rider->trafficMask = Zun_TarmoProperties::Shared().trafficCarsLayer;
+    rider->pickupMask = static_cast<int>(LayerMask::Bit(RunLayers::kPickups));
+    rider->lanes = GameContent::Get().environments.front().lines;
+    for (int s = 0; s < 120 && !MissionManager::instance->missionOver(); ++s) Seconds(1);
+    ASSERT_TRUE(MissionManager::instance->missionOver());
+    EXPECT_TRUE(MissionManager::instance->missionSuccessStatus)
+        << MissionManager::instance->failedReason;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // however fast the taps come, and the menu's own buttons back once it is over.
 #include "MenuFixture.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/menu/TutorialControl.hpp"
 
 namespace velora::test {
@@ -20,6 +22,16 @@ class TutorialTest : public MenuFixture {
         return FindByPath(kTutorial)->GetComponent<TutorialControl>();
     }
     static std::string Step(const char* name) { return std::string(kTutorial) + "/" + name; }
+    // Clicks of a mouse on the middle of the highlight, a frame apart.
+    static void ClickQuickly(const char* step, int clicks) {
+        const Vector2 at =
+            FindByPath(Step(step))->GetComponent<RectTransform>()->CanvasRect().center();
+        for (int i = 0; i < clicks; ++i) {
+            EventSystem::PointerDown(at);
+            EventSystem::PointerUp(at);
+            Frames(1);
+        }
+    }
 };
 
 TEST_F(TutorialTest, WithNoRewardDueItStartsOnTheThirdHighlight) {
@@ -59,6 +71,37 @@ TEST_F(TutorialTest, RepeatedTapsAdvanceOneStepAndTheMenuGetsItsButtonsBack) {
     EXPECT_EQ(MainMenuManager::Instance->panelIndex, PanelInfo::garagePanel);
     MainMenuManager::Instance->BackButton();
     EXPECT_TRUE(Shown("MenuCanvas/MainMenuPanel/PlayButton"));
+}
+
+// However fast the clicks, each highlight acts once: one day's reward, one step at a time.
+TEST_F(TutorialTest, DoubleAndTripleClicksActOncePerStep) {
+    const auto& cards = GameContent::Get().menu.rewards;
+    for (int clicks : {2, 3}) {
+        SCOPED_TRACE(clicks);
+        TutorialControl* tutorial = Begin(true);
+        Seconds(2.0 + 1.0);
+        ASSERT_TRUE(Shown(Step("ClaimHighlight")));
+        ClickQuickly("ClaimHighlight", clicks);
+        Seconds(0.35);
+        EXPECT_EQ(PlayerPrefHandler::coins(), static_cast<int>(cards[0].rewardAmount));
+        EXPECT_EQ(PlayerPrefHandler::GetRewardDayValue(1), 0) << "day 2 is not claimed";
+        EXPECT_EQ(tutorial->nextButton, 1);
+        ClickQuickly("CollectHighlight", clicks);  // still fading in: blocked
+        EXPECT_EQ(tutorial->nextButton, 1);
+        Seconds(1.3 + 1.0);
+        ClickQuickly("CollectHighlight", clicks);
+        Seconds(0.35);
+        EXPECT_EQ(tutorial->nextButton, 2);
+        EXPECT_TRUE(Shown("MenuCanvas/MainMenuPanel")) << "OK went back to the menu once";
+        Seconds(1.3 + 1.0);
+        ClickQuickly("PlayHighlight", clicks);
+        Seconds(0.35);
+        EXPECT_FALSE(Shown(kTutorial));
+        EXPECT_EQ(MainMenuManager::Instance->panelIndex, PanelInfo::garagePanel);
+        EXPECT_EQ(PlayerPrefHandler::coins(), static_cast<int>(cards[0].rewardAmount));
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(TutorialTest, StepsDoNothingOnceTheTutorialsAreDone) {
