@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which keys ride the bike: each riding action has a list of keys (key names by position,
 // see Input), the first of which is the one the player chooses in the settings; the others

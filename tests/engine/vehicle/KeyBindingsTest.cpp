@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The riding keys as the player binds them, and the gamepad's analog riding input.
 #include <string>
 #include <vector>
