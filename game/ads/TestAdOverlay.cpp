@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AdSpace.hpp"
 #include "game/scenes/UiKit.hpp"
 
 namespace velora {
@@ -25,26 +26,6 @@ constexpr int kBannerBoxes = 4;
 constexpr Color kAdBackground{0.93f, 0.94f, 0.96f, 1};
 constexpr Color kAdInk{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kBannerColor{0.98f, 0.86f, 0.35f, 1};
-
-Vector2 AnchorOf(AdPosition position) {
-    switch (position) {
-        case AdPosition::Top:
-            return {0.5f, 1};
-        case AdPosition::Bottom:
-            return {0.5f, 0};
-        case AdPosition::TopLeft:
-            return {0, 1};
-        case AdPosition::TopRight:
-            return {1, 1};
-        case AdPosition::BottomLeft:
-            return {0, 0};
-        case AdPosition::BottomRight:
-            return {1, 0};
-        case AdPosition::Center:
-            break;
-    }
-    return {0.5f, 0.5f};
-}
 
 SimulatedAdNetwork* Network() {
     Services* services = Services::Instance();
@@ -119,7 +100,7 @@ void TestAdOverlay::ShowBanners() {
         if (!shown) continue;
         const SimulatedAdMobSdk::BannerInfo& b = banners[k];
         bannerIds_[k] = b.id;
-        const Vector2 anchor = AnchorOf(b.position);
+        const Vector2 anchor = AdSpace::AnchorOf(b.position);
         // The canvas is the phone's screen in pixels.
         const float dp = Services::Instance()->adsSettings().admob.pixelsPerDp;
         const Vector2 size{static_cast<float>(b.size.width) * dp,

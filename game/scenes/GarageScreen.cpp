@@ -186,8 +186,9 @@ Image* StatBar(GameObject* parent, const std::string& name, const std::string& t
 
 void BikeStrip(GameObject* panel, VehicleCustomizationManager* garage,
                VehicleDataUnlocker* unlocker, VehicleVideoAdUnlocker* video) {
-    Label(panel, "Title", "GARAGE", kTopLeft, BelowBanner({260, -70}), {480, 90}, 72,
-          Palette::kAccent);
+    BelowBanner(
+        Label(panel, "Title", "GARAGE", kTopLeft, {260, -70}, {480, 90}, 72, Palette::kAccent)
+            ->gameObject());
     Text* name = Label(panel, "BikeName", "", kTopLeft, {250, -290}, {460, 70}, 46);
     garage->vehicleChangeEvent.Add([garage, name] {
         if (VehicleCustomizationManager::selectedVehicle)

@@ -17,6 +17,7 @@
 #include "game/menu/TutorialControl.hpp"
 #include "game/missions/MissionSelectionManager.hpp"
 #include "game/profile/Lumo_DailyRewards.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 #include "game/startup/SceneLoader.hpp"
@@ -34,8 +35,12 @@ constexpr Color kMarker{1.0f, 0.55f, 0.10f, 0.9f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kClear{0, 0, 0, 0};
 constexpr int kCareerColumns = 10;
-constexpr Vector2 kChallengeSize{136, 88};
-constexpr Vector2 kChallengeGap{156, 104};
+constexpr Vector2 kChallengeSize{112, 80};
+constexpr Vector2 kChallengeGap{128, 96};
+constexpr Vector2 kGridAt{-260, -40};    // the list, left of the challenge's details
+constexpr Vector2 kDetailsAt{660, -40};  // the details, right of the list
+constexpr Vector2 kDetailsSize{520, 560};
+constexpr Vector2 kChosenFrame{136, 104};
 constexpr Color kCompleted{0.20f, 0.62f, 0.36f, 1};
 constexpr Color kLocked{0.14f, 0.17f, 0.24f, 1};
 constexpr Vector2 kClaimAt{0, -300};
@@ -56,7 +61,8 @@ GameObject* Hidden(GameObject* panel) {
 }
 
 void Title(GameObject* panel, const std::string& text) {
-    Label(panel, "Title", text, kTop, BelowBanner({0, -60}), {1400, 120}, 84, Palette::kAccent);
+    BelowBanner(Label(panel, "Title", text, kTop, {0, -60}, {1400, 120}, 84, Palette::kAccent)
+                    ->gameObject());
 }
 
 // A big choice card keeps a readable label.
@@ -101,35 +107,63 @@ Slider* VolumeSlider(GameObject* parent, const std::string& name, const std::str
     return slider;
 }
 
-Text* DialogLine(GameObject* dialog, const char* name, float y, int size,
+Text* DialogLine(GameObject* dialog, const char* name, float y, float height, int size,
                  Color color = Palette::kText) {
-    return Label(dialog, name, "", kTop, {0, y}, {420, 40}, size, color);
+    return Label(dialog, name, "", kTop, {0, y}, {kDetailsSize.x - 40, height}, size, color);
 }
 
-// Raised above the chosen button: its bottom edge is the anchor point the list moves.
-void CareerDialog(GameObject* grid, MissionSelectionManager* list) {
-    GameObject* dialog =
-        Panel(grid, "MissionInformationDialog", {0, 1}, {0, 0}, {440, 260}, Palette::kPanel);
-    dialog->GetComponent<Image>()->raycastTarget = false;  // the buttons under it stay usable
-    auto* rect = dialog->GetComponent<RectTransform>();
-    rect->pivot = {0.5f, 0};
+// The list moves its dialog to 120 units above the chosen button; here that point carries a
+// frame drawn around the button, behind it, and the challenge's details have a place of their
+// own beside the list, where they never cover a button nor slip under the banner strip.
+void CareerDialog(GameObject* panel, GameObject* grid, MissionSelectionManager* list) {
+    GameObject* dialog = GameObject::Create("MissionInformationDialog", grid);
+    dialog->layer = 5;
+    auto* rect = dialog->AddComponent<RectTransform>();
+    rect->Place({0, 1}, {0, 0}, {0, 0});
+    dialog->transform()->SetSiblingIndex(0);
     list->missionInformationDialog = rect;
-    list->challangeNumberText = DialogLine(dialog, "ChallangeNumber", -28, 32, Palette::kAccent);
-    list->challangeTypeText = DialogLine(dialog, "ChallangeType", -64, 28);
-    list->missionInfo = DialogLine(dialog, "MissionInfo", -104, 24, Palette::kMuted);
-    list->missionReward = DialogLine(dialog, "MissionReward", -144, 28, Palette::kAccent);
-    list->envirnmentText = DialogLine(dialog, "Envirnment", -180, 24);
-    list->directionText = DialogLine(dialog, "Direction", -210, 24);
-    list->timeText = DialogLine(dialog, "Time", -240, 20, Palette::kMuted);
+    GameObject* frame = Panel(dialog, "ChosenFrame", kCentre,
+                              {0, -MissionSelectionManager::kDialogRaise}, kChosenFrame, kMarker);
+    frame->GetComponent<Image>()->raycastTarget = false;
+
+    GameObject* details =
+        Panel(panel, "ChallengeDetails", kCentre, kDetailsAt, kDetailsSize, Palette::kPanel);
+    details->GetComponent<Image>()->raycastTarget = false;
+    list->challangeNumberText =
+        DialogLine(details, "ChallangeNumber", -50, 60, 44, Palette::kAccent);
+    list->challangeTypeText = DialogLine(details, "ChallangeType", -110, 44, 32);
+    list->missionInfo = DialogLine(details, "MissionInfo", -200, 130, 32, Palette::kText);
+    list->directionText = DialogLine(details, "Direction", -300, 44, 30);
+    list->missionReward = DialogLine(details, "MissionReward", -360, 48, 36, Palette::kAccent);
+    list->timeText = DialogLine(details, "Time", -420, 40, 26, Palette::kMuted);
+    // No line for the record's own scenery word (Greenland, City): what is ridden is the
+    // highway chosen before the list, and that is what the details say.
+    Text* highway = DialogLine(details, "Highway", -490, 60, 30, Palette::kLink);
+    panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add([highway] {
+        const auto& environments = GameContent::Get().environments;
+        const auto e = static_cast<std::size_t>(PlayerPrefHandler::enviroments);
+        if (e < environments.size()) highway->text = "HIGHWAY: " + environments[e].displayName;
+    });
+}
+
+// A locked challenge shows a lock over its number.
+void LockMark(Button* challenge) {
+    Label(challenge->gameObject(), "Lock", "LOCKED", {0.5f, 0}, {0, 14}, {kChallengeSize.x, 22}, 16,
+          Palette::kMuted);
 }
 
 // The list's states by colour: the sprites name them, the canvas draws plain colours.
 void ShowStates(const MissionSelectionManager& list) {
     for (const MissionLock& m : list.missions) {
         Image* image = m.missionButton->GetComponent<Image>();
-        image->color = !m.missionButton->interactable         ? kLocked
+        const bool locked = !m.missionButton->interactable;
+        image->color = locked                                 ? kLocked
                        : image->sprite == list.completedState ? kCompleted
                                                               : Palette::kAccent;
+        Transform* t = m.missionButton->transform();
+        t->Find("Label")->gameObject()->GetComponent<Text>()->color =
+            locked ? Palette::kSecondary : Palette::kText;
+        t->Find("Lock")->gameObject()->SetActive(locked);
     }
 }
 
@@ -160,9 +194,11 @@ MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, Mai
                                   Lumo_DailyRewards* rewards) {
     MainMenuScreen screen;
     screen.panel = Container(canvas, "MainMenuPanel");
-    Label(screen.panel, "Title", s.text("title"), kTop, {0, -220}, {1400, 200}, 170,
-          Palette::kAccent);
-    Label(screen.panel, "Tagline", s.text("tagline"), kTop, {0, -340}, {1400, 70}, 48);
+    BelowBanner(Label(screen.panel, "Title", s.text("title"), kTop, {0, -90}, {1400, 160}, 150,
+                      Palette::kAccent)
+                    ->gameObject());
+    BelowBanner(Label(screen.panel, "Tagline", s.text("tagline"), kTop, {0, -220}, {1400, 60}, 48)
+                    ->gameObject());
     screen.playButton = MakeButton(screen.panel, "PlayButton", s.text("play"), kCentre, kPlayAt,
                                    kBig, Palette::kAccent, [menu] { menu->EnableGaragePanel(); })
                             ->gameObject();
@@ -187,12 +223,12 @@ ModeScreen BuildModePanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
     screen.panel = Hidden(Container(canvas, "ModeSelectionPanel"));
     Title(screen.panel, s.text("modeTitle"));
     const Vector2 size{600, 380};
-    Button* career = MakeButton(screen.panel, "CareerButton", s.text("career"), kCentre, {-360, 40},
-                                size, Palette::kSecondary, [menu] {
-                                    menu->PlayPopupSound();
-                                    menu->SelectModeLevels();
-                                    menu->SelectiveMethod();
-                                });
+    Button* career =
+        ChoiceCard(screen.panel, "CareerButton", s.text("career"), {-360, 40}, size, [menu] {
+            menu->PlayPopupSound();
+            menu->SelectModeLevels();
+            menu->SelectiveMethod();
+        });
     Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
           Palette::kMuted);
     Button* endless =
@@ -238,7 +274,7 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
                              MainMenuManager* menu) {
     GameObject* panel = Container(canvas, "LevelSelectionPanel");
     Title(panel, s.text("careerTitle"));
-    GameObject* grid = Panel(panel, "Challenges", kCentre, {0, -60},
+    GameObject* grid = Panel(panel, "Challenges", kCentre, kGridAt,
                              {kChallengeGap.x * kCareerColumns, kChallengeGap.y * 5}, kClear);
     grid->GetComponent<Image>()->raycastTarget = false;
     // Seeding comes first, then the list refreshes each time it opens.
@@ -249,9 +285,10 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
         Button* b =
             MakeButton(grid, "Challenge" + std::to_string(i + 1), std::to_string(i + 1), {0, 1}, at,
                        kChallengeSize, Palette::kSecondary, [list, i] { list->SelectMission(i); });
+        LockMark(b);
         list->missions.push_back({b, missions[static_cast<std::size_t>(i)]});
     }
-    CareerDialog(grid, list);
+    CareerDialog(panel, grid, list);
     panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add([list] {
         list->UpdateLevelButtons();
         ShowStates(*list);
@@ -336,7 +373,8 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, const MenuSettings& s,
     rewards->claimBtn->interactable = false;
 
     GameObject* collect = Hidden(FullScreen(panel, "RewardCollectPanel", kDim));
-    GameObject* popup = Panel(collect, "Popup", kCentre, {0, 0}, {1000, 460}, Palette::kPanel);
+    // As wide as the row of cards, so none of their labels shows beside the message.
+    GameObject* popup = Panel(collect, "Popup", kCentre, {0, 0}, {1780, 460}, Palette::kPanel);
     rewards->popupRewardText =
         Label(popup, "RewardText", "", kCentre, {0, 80}, {940, 100}, 52, Palette::kAccent);
     MakeButton(collect, "OkButton", s.text("collectOk"), kCentre, kCollectOkAt, {380, 110},
@@ -356,7 +394,7 @@ TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* m
                          ->gameObject();
     bar.backButton->SetActive(false);  // the menu opens on the main menu
     GameObject* coins =
-        Panel(o, "Wallet", {1, 1}, BelowBanner({-200, -60}), {320, 90}, Palette::kPanel);
+        BelowBanner(Panel(o, "Wallet", {1, 1}, {-200, -60}, {320, 90}, Palette::kPanel));
     Label(coins, "Caption", s.text("coins"), {0, 0.5f}, {70, 0}, {120, 60}, 28, Palette::kMuted);
     bar.coins = Label(coins, "Coins", "0", {1, 0.5f}, {-100, 0}, {180, 60}, 40, Palette::kAccent);
     return bar;

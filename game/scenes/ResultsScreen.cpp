@@ -14,11 +14,13 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
 #include "game/missions/Zun_CountAnimation.hpp"
 #include "game/missions/Zun_GameOverPanel.hpp"
+#include "game/run/BackKeyButtons.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -35,8 +37,11 @@ constexpr Vector2 kBottom{0.5f, 0};
 constexpr Color kDim{0.02f, 0.03f, 0.06f, 0.88f};
 constexpr Color kShine{1.0f, 0.80f, 0.35f, 0.55f};
 constexpr Color kBannerSpace{0.10f, 0.13f, 0.20f, 0.55f};
-constexpr float kRowTop = -305;
-constexpr float kRowStep = 70;
+constexpr float kRowTop = -315;
+constexpr float kRowStep = 64;
+constexpr Vector2 kCardSize{1060, 900};
+constexpr float kCardTop = 20;  // from the top edge, with no banner strip
+constexpr float kCaptionX = 250, kValueX = 630, kMoneyX = 890;  // column centres from the left
 constexpr int kTotalRow = 6;  // set a little apart from the lines it adds up
 constexpr float kCountVolume = 0.6f;
 
@@ -54,16 +59,19 @@ class Builder {
         countClip_ = tick.empty() ? nullptr : AudioClip::Load(Assets::PathOf(tick));
     }
 
+    // The card stands beside the rectangle banner's spot, so the banner the results ask for
+    // covers none of its numbers or buttons, and under the standard banner's strip.
     void Results(GameObject* parent) {
+        const Vector2 at{AdFreeCentreX(), -(kCardTop + kCardSize.y / 2)};
         GameObject* card =
-            Panel(parent, "Results", kCentre, {-290, 0}, {1240, 940}, Palette::kPanel);
-        panel_.missionTitleText = Label(card, "MissionTitle", "", kTop, {0, -70}, {1160, 90}, 64);
+            BelowBanner(Panel(parent, "Results", kTop, at, kCardSize, Palette::kPanel));
+        panel_.missionTitleText = Label(card, "MissionTitle", "", kTop, {0, -65}, {1000, 90}, 64);
         panel_.missionDecription =
-            Label(card, "MissionDecription", "", kTop, {0, -145}, {1160, 56}, 34, Palette::kMuted);
+            Label(card, "MissionDecription", "", kTop, {0, -150}, {1000, 84}, 34, Palette::kMuted);
         panel_.missionTaskStatus =
-            Label(card, "MissionTaskStatus", "", kTop, {0, -205}, {420, 56}, 40, Palette::kAccent);
-        Caption(card, "RideHeader", "RIDE", 700, kRowTop + 50);
-        Caption(card, "CoinsHeader", "COINS", 1030, kRowTop + 50);
+            Label(card, "MissionTaskStatus", "", kTop, {0, -225}, {420, 56}, 40, Palette::kAccent);
+        Caption(card, "RideHeader", "RIDE", kValueX, kRowTop + 48);
+        Caption(card, "CoinsHeader", "COINS", kMoneyX, kRowTop + 48);
 
         Row(card, 0, "NearMiss", "NEAR MISSES", &panel_.totalNearMiss, &panel_.totalNearMissMoney);
         Row(card, 1, "Overspeed", "HIGH SPEED (s)", &panel_.totalOverspeed,
@@ -84,52 +92,64 @@ class Builder {
         Buttons(card);
     }
 
+    // Exactly where the rectangle banner goes.
     void BannerSpace(GameObject* parent) {
+        const Rect r = AdSpace::RectangleBanner();
         panel_.bannerPanel =
-            Panel(parent, "BannerPanel", kCentre, {640, 0}, {560, 480}, kBannerSpace);
-        Label(panel_.bannerPanel, "Label", "ADVERTISEMENT", kTop, {0, -30}, {500, 40}, 26,
+            Panel(parent, "BannerPanel", {0, 0}, {r.x + r.width / 2, r.y + r.height / 2},
+                  {r.width, r.height}, kBannerSpace);
+        Label(panel_.bannerPanel, "Label", "ADVERTISEMENT", kTop, {0, -30}, {r.width - 40, 40}, 26,
               Palette::kMuted);
     }
 
     void Offer(GameObject* parent) {
-        GameObject* offer =
-            Panel(parent, "RewardPopUp", kCentre, {0, 0}, {1000, 640}, Palette::kPanel);
+        GameObject* offer = Panel(parent, "RewardPopUp", kCentre, {AdFreeCentreX(), 0}, {1000, 640},
+                                  Palette::kPanel);
         Label(offer, "Title", "DOUBLE YOUR DISTANCE COINS", kTop, {0, -90}, {940, 90}, 56,
               Palette::kAccent);
         Label(offer, "Hint", "WATCH A VIDEO IN", kTop, {0, -180}, {940, 60}, 38, Palette::kMuted);
         panel_.counter = Label(offer, "Counter", "", kCentre, {0, 10}, {400, 200}, 170);
-        MakeButton(offer, "NoThanksButton", "NO THANKS", kBottom, {0, 90}, {420, 110},
-                   Palette::kSecondary, [panel = &panel_] { panel->Skipped(); });
+        back_.push_back(MakeButton(offer, "NoThanksButton", "NO THANKS", kBottom, {0, 90},
+                                   {420, 110}, Palette::kSecondary,
+                                   [panel = &panel_] { panel->Skipped(); }));
         panel_.rewardPopUp = offer;
     }
 
     void Bonus(GameObject* parent) {
-        GameObject* bonus =
-            Panel(parent, "RewardGiven", kCentre, {0, 0}, {1000, 640}, Palette::kPanel);
+        GameObject* bonus = Panel(parent, "RewardGiven", kCentre, {AdFreeCentreX(), 0}, {1000, 640},
+                                  Palette::kPanel);
         Label(bonus, "Title", "BONUS EARNED", kTop, {0, -90}, {940, 90}, 64, Palette::kAccent);
         panel_.rewardTotalDistance = BonusLine(bonus, "Distance", "DISTANCE (km)", -200);
         panel_.rewardCashDistance = BonusLine(bonus, "CashDistance", "COINS PER KM  x2", -270);
         panel_.TotalCashEarned = BonusLine(bonus, "TotalCash", "BONUS COINS", -340);
         panel_.TotalCashEarned->color = Palette::kAccent;
-        MakeButton(bonus, "ContinueButton", "CONTINUE", kBottom, {0, 90}, {420, 110},
-                   Palette::kAccent, [panel = &panel_] { panel->DisplayResult(); });
+        back_.push_back(MakeButton(bonus, "ContinueButton", "CONTINUE", kBottom, {0, 90},
+                                   {420, 110}, Palette::kAccent,
+                                   [panel = &panel_] { panel->DisplayResult(); }));
         panel_.rewardGiven = bonus;
     }
 
   private:
+    // The centre of the canvas beside the rectangle banner, from the canvas' centre.
+    static float AdFreeCentreX() {
+        const Rect free = AdSpace::BesideRectangleBanner();
+        return free.x + free.width / 2 - 960;
+    }
+
     static void Caption(GameObject* card, const std::string& name, const std::string& text, float x,
                         float y) {
-        Label(card, name, text, kTopLeft, {x, y}, {280, 40}, 28, Palette::kMuted);
+        Label(card, name, text, kTopLeft, {x, y}, {240, 40}, 28, Palette::kMuted);
     }
 
     void Row(GameObject* card, int index, const std::string& name, const std::string& caption,
              Text** value, Text** money) {
         const float y =
             kRowTop - kRowStep * static_cast<float>(index) - (index == kTotalRow ? 10 : 0);
-        Text* label = Label(card, name + "Caption", caption, kTopLeft, {280, y}, {460, 60}, 38);
+        Text* label =
+            Label(card, name + "Caption", caption, kTopLeft, {kCaptionX, y}, {440, 60}, 38);
         label->alignment = TextAnchor::MiddleLeft;
-        if (value) *value = Label(card, name, "", kTopLeft, {700, y}, {280, 60}, 40);
-        if (money) *money = Label(card, name + "Money", "", kTopLeft, {1030, y}, {300, 60}, 40);
+        if (value) *value = Label(card, name, "", kTopLeft, {kValueX, y}, {240, 60}, 40);
+        if (money) *money = Label(card, name + "Money", "", kTopLeft, {kMoneyX, y}, {260, 60}, 40);
     }
 
     static Text* BonusLine(GameObject* bonus, const std::string& name, const std::string& caption,
@@ -151,26 +171,32 @@ class Builder {
     }
 
     void Buttons(GameObject* card) {
-        const Vector2 size{270, 110};
-        MakeButton(card, "MenuButton", "MENU", kBottom, {-450, 80}, size, Palette::kSecondary,
-                   Exit(&Zun_GamePlayHandler::MainMenu));
-        MakeButton(card, "GarageButton", "GARAGE", kBottom, {-150, 80}, size, Palette::kSecondary,
+        const Vector2 size{235, 110};
+        back_.push_back(MakeButton(card, "MenuButton", "MENU", kBottom, {-384, 75}, size,
+                                   Palette::kSecondary, Exit(&Zun_GamePlayHandler::MainMenu)));
+        MakeButton(card, "GarageButton", "GARAGE", kBottom, {-128, 75}, size, Palette::kSecondary,
                    Exit(&Zun_GamePlayHandler::Garage));
         panel_.playAgainShiney =
-            Panel(card, "PlayAgainShiney", kBottom, {150, 80}, {300, 140}, kShine);
+            Panel(card, "PlayAgainShiney", kBottom, {128, 75}, {265, 140}, kShine);
         panel_.playAgainShiney->GetComponent<Image>()->raycastTarget = false;
         panel_.playAgainShiney->SetActive(false);
-        panel_.playAgain = MakeButton(card, "PlayAgain", "RESTART", kBottom, {150, 80}, size,
+        panel_.playAgain = MakeButton(card, "PlayAgain", "RESTART", kBottom, {128, 75}, size,
                                       Palette::kSecondary, Exit(&Zun_GamePlayHandler::RestartGame))
                                ->gameObject();
-        panel_.nextButton = MakeButton(card, "NextButton", "NEXT", kBottom, {450, 80}, size,
+        panel_.nextButton = MakeButton(card, "NextButton", "NEXT", kBottom, {384, 75}, size,
                                        Palette::kAccent, Exit(&Zun_GamePlayHandler::NextLevel))
                                 ->gameObject();
         panel_.nextButton->SetActive(false);  // shown when a challenge is won
     }
 
+  public:
+    // What Esc presses: the offer's decline, the bonus' continue, else the way to the menu.
+    const std::vector<Button*>& backButtons() const { return back_; }
+
+  private:
     Zun_GameOverPanel& panel_;
     AudioClip* countClip_ = nullptr;
+    std::vector<Button*> back_;
 };
 }  // namespace
 
@@ -192,6 +218,7 @@ Zun_GameOverPanel* BuildResultsScreen() {
     panel->content = content;
     build.Offer(root);
     build.Bonus(root);
+    root->AddComponent<BackKeyButtons>()->buttons = build.backButtons();
     for (GameObject* hidden :
          {panel->mainBg, panel->content, panel->rewardPopUp, panel->rewardGiven})
         hidden->SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/run/CameraRotateAround.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
@@ -23,10 +24,10 @@ namespace {
 constexpr int kTotalCams = 3;     // views 0..3
 constexpr float kFlyByAhead = 9;  // m ahead of the bike where the fly-by camera waits
 constexpr float kOutsideNearClip = 0.3f;
-constexpr float kOrbitSpeed = 24;      // degrees per real second
-constexpr float kMirrorFarClip = 160;  // m behind the bike: the traffic that matters
-const Vector2 kMirrorSize{256, 88};    // render target, pixels
-const Vector2 kCameraButtonAt = UiKit::BelowBanner({-90, -355});  // from the HUD's top right corner
+constexpr float kOrbitSpeed = 24;          // degrees per real second
+constexpr float kMirrorFarClip = 160;      // m behind the bike: the traffic that matters
+const Vector2 kMirrorSize{256, 88};        // render target, pixels
+const Vector2 kCameraButtonAt{-90, -355};  // from the HUD's top right corner
 const Vector2 kCameraButtonSize{130, 110};
 
 void SpeedParticles(GameObject* camera) {
@@ -128,8 +129,8 @@ Camera* BuildRideCameras(Zun_GamePlayHandler* run) {
 void BuildRearViewMirror(GameObject* hudCanvas) {
     GameObject* frame = GameObject::Create("Rear View Mirror", hudCanvas);
     frame->layer = 5;
-    frame->AddComponent<RectTransform>()->Place({0.5f, 1}, UiKit::BelowBanner({0, -150}),
-                                                {420, 150});
+    frame->AddComponent<RectTransform>()->Place({0.5f, 1}, {0, -150}, {420, 150});
+    UiKit::BelowBanner(frame);
     frame->AddComponent<Image>()->color = {0.05f, 0.05f, 0.06f, 0.9f};
     GameObject* picture = GameObject::Create("Mirror Picture", frame);
     picture->layer = 5;
@@ -139,8 +140,10 @@ void BuildRearViewMirror(GameObject* hudCanvas) {
 
 void BuildCameraButton(GameObject* hudCanvas, Camera* mainCamera) {
     RideCamera* binding = mainCamera->GetComponent<RideCamera>();
-    UiKit::MakeButton(hudCanvas, "CameraButton", "CAM", {1, 1}, kCameraButtonAt, kCameraButtonSize,
-                      UiKit::Palette::kSecondary, [binding] { binding->NextView(); });
+    UiKit::BelowBanner(UiKit::MakeButton(hudCanvas, "CameraButton", "CAM", {1, 1}, kCameraButtonAt,
+                                         kCameraButtonSize, UiKit::Palette::kSecondary,
+                                         [binding] { binding->NextView(); })
+                           ->gameObject());
 }
 
 }  // namespace velora

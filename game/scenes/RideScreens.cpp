@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
+#include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
@@ -47,7 +48,8 @@ constexpr Vector2 kMarkerSize{10, 50};
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kBrokenGlass{0.85f, 0.9f, 1.0f, 0.35f};
 constexpr Color kDim{0, 0, 0, 0.7f};
-constexpr Color kTutorialDim{0, 0, 0, 0.5f};  // the ride stays in view behind the lesson
+constexpr Color kTutorialDim{0, 0, 0, 0.5f};
+constexpr Color kBacking{0.02f, 0.03f, 0.06f, 0.72f};  // the ride stays in view behind the lesson
 constexpr float kCoinsPopupTime = 0.8f;
 constexpr float kPopupLifeTime = 1;  // seconds a near-miss pop-up stays
 constexpr float kTickPeriod = 1;     // one countdown tick a second
@@ -115,9 +117,26 @@ Text* Stat(GameObject* parent, const std::string& name, const std::string& capti
     return Label(panel, "Value", "", kCentre, {0, -14}, {size.x, size.y - 40}, 54);
 }
 
+// A stat along the top, kept out of the banner's strip.
+Text* TopStat(GameObject* parent, const std::string& name, const std::string& caption,
+              Vector2 anchor, Vector2 position, Vector2 size) {
+    Text* value = Stat(parent, name, caption, anchor, position, size);
+    BelowBanner(value->transform()->parent()->gameObject());
+    return value;
+}
+
+// The challenge's objective on a dark strip, so it reads over sky, snow and street lights alike.
+Text* Objective(GameObject* canvas) {
+    GameObject* backing =
+        BelowBanner(Panel(canvas, "ObjectivePanel", kTop, {0, -262}, {820, 84}, kBacking));
+    backing->GetComponent<Image>()->raycastTarget = false;
+    // Long objectives take two lines.
+    return Label(backing, "Objective", "", kCentre, {0, 0}, {790, 80}, 30, Palette::kAccent);
+}
+
 Image* ProgressBar(GameObject* parent, RideHudCanvas& hud) {
     GameObject* track =
-        Panel(parent, "MissionStatus", kTop, BelowBanner({0, -305}), kBarSize, Palette::kSecondary);
+        BelowBanner(Panel(parent, "MissionStatus", kTop, {0, -330}, kBarSize, Palette::kSecondary));
     GameObject* fill = GameObject::Create("Filler", track);
     fill->layer = 5;
     fill->AddComponent<RectTransform>()->Stretch();
@@ -214,7 +233,8 @@ Text* Tag(GameObject* canvas, const std::string& name, const std::string& captio
 
 // The challenge number, shown in a career challenge only.
 Text* Challenge(GameObject* canvas) {
-    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, BelowBanner({-215, -255}));
+    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, {-205, -262});
+    BelowBanner(number->transform()->parent()->gameObject());
     number->transform()->parent()->gameObject()->SetActive(PlayerPrefHandler::mode ==
                                                            PlayerPrefHandler::Mode::Level);
     return number;
@@ -243,12 +263,10 @@ AudioSource* Ticking(GameObject* canvas) {
 Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
     ConstructionScope scope;  // wired before it wakes and finds its panels
     auto* d = canvas->AddComponent<Zun_UIDashboardDisplay>();
-    d->score = Stat(canvas, "ScorePanel", "SCORE", kTopLeft, BelowBanner({290, -75}), {320, 120});
-    d->speed = Stat(canvas, "SpeedPanel", "KM/H", kTop, BelowBanner({-365, -75}), {270, 120});
-    d->distance =
-        Stat(canvas, "DistancePanel", "DISTANCE", kTop, BelowBanner({365, -75}), {270, 120});
-    d->timeLeft =
-        Stat(canvas, "TimePanel", "TIME LEFT", kTopRight, BelowBanner({-215, -75}), {370, 120});
+    d->score = TopStat(canvas, "ScorePanel", "SCORE", kTopLeft, {290, -75}, {320, 120});
+    d->speed = TopStat(canvas, "SpeedPanel", "KM/H", kTop, {-365, -75}, {270, 120});
+    d->distance = TopStat(canvas, "DistancePanel", "DISTANCE", kTop, {365, -75}, {270, 120});
+    d->timeLeft = TopStat(canvas, "TimePanel", "TIME LEFT", kTopRight, {-215, -75}, {370, 120});
     d->timeLeft->transform()->parent()->gameObject()->SetActive(false);
     d->combo = Stat(canvas, "ComboPanel", "COMBO", kLeft, {170, 130}, {300, 90});
     d->highSpeed = Stat(canvas, "HighSpeedPanel", "HIGH SPEED", kLeft, {170, 30}, {300, 90});
@@ -261,16 +279,26 @@ Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
     return d;
 }
 
+// The pause menu stands beside the rectangle banner's spot: the banner it asks for covers
+// none of its buttons.
+float AdFreeCentreX() {
+    const Rect free = AdSpace::BesideRectangleBanner();
+    return free.x + free.width / 2 - 960;
+}
+
 void PauseButton(GameObject* canvas) {
-    MakeButton(canvas, "PauseButton", "II", kTopLeft, BelowBanner({70, -75}), {110, 120},
-               Palette::kSecondary, [] {
-                   if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance()) run->Paused();
-               });
+    BelowBanner(MakeButton(canvas, "PauseButton", "II", kTopLeft, {70, -75}, {110, 120},
+                           Palette::kSecondary,
+                           [] {
+                               if (Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance())
+                                   run->Paused();
+                           })
+                    ->gameObject());
 }
 
 GameObject* PausedButtons(GameObject* menu, Zun_OptionsHandler* pause) {
     GameObject* panel =
-        Panel(menu, "PausedButtons", kCentre, {0, -40}, {640, 700}, Palette::kPanel);
+        Panel(menu, "PausedButtons", kCentre, {AdFreeCentreX(), -40}, {640, 700}, Palette::kPanel);
     Label(panel, "Title", "PAUSED", kTop, {0, -65}, {600, 100}, 80, Palette::kAccent);
     const Vector2 size{520, 110};
     MakeButton(panel, "ResumeButton", "RESUME", kCentre, {0, 135}, size, Palette::kAccent,
@@ -320,7 +348,8 @@ void ApplyRidingSettings() {
 }
 
 GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
-    GameObject* panel = Panel(menu, "OptionsMenu", kCentre, {0, -60}, {1000, 600}, Palette::kPanel);
+    GameObject* panel =
+        Panel(menu, "OptionsMenu", kCentre, {AdFreeCentreX(), -60}, {1000, 600}, Palette::kPanel);
     Label(panel, "Title", "OPTIONS", kTop, {0, -65}, {900, 100}, 80, Palette::kAccent);
     Choices(panel, "STEERING", 90,
             {{"ButtonsChoice", "BUTTONS"}, {"WheelChoice", "WHEEL"}, {"TiltChoice", "TILT"}},
@@ -345,11 +374,12 @@ RideHudCanvas BuildRideHud() {
     hud.canvas = Canvas("GameplayCanvas");
     hud.dashboard = Dashboard(hud.canvas);
     PauseButton(hud.canvas);
-    hud.objective = Label(hud.canvas, "Objective", "", kTop, BelowBanner({0, -255}), {1100, 56}, 36,
-                          Palette::kAccent);
+    hud.objective = Objective(hud.canvas);
     hud.progress = ProgressBar(hud.canvas, hud);
-    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, BelowBanner({-230, -190}), {420, 60}, 38);
-    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, BelowBanner({205, -185}));
+    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, {-230, -190}, {420, 60}, 38);
+    BelowBanner(hud.coins->gameObject());
+    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {205, -185});
+    BelowBanner(hud.lives->transform()->parent()->gameObject());
     hud.popups = NearMissPopups(hud.canvas);
     hud.coinsPopup = Label(hud.canvas, "CoinsPopup", "+2 COINS", kCentre, {0, 220}, {600, 80}, 56,
                            Palette::kAccent)

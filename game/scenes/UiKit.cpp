@@ -8,8 +8,14 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/BannerBandShift.hpp"
 
 namespace velora::UiKit {
+
+GameObject* BelowBanner(GameObject* o) {
+    BannerBandShift::Add(o);
+    return o;
+}
 
 GameObject* Canvas(const std::string& name, int sortingOrder) {
     GameObject* o = GameObject::Create(name);

@@ -27,12 +27,10 @@ struct Palette {
 };
 
 // The standard banner's strip along the top of the 1920x1080 canvas, with its black backdrop.
-// Numbers and controls stay below it so that an online player never has them covered.
+// Numbers and controls near the top move below it while a banner shows there.
 constexpr float kBannerBand = 140;
-// A position under a top edge, moved down past the banner strip.
-constexpr Vector2 BelowBanner(Vector2 p) {
-    return {p.x, p.y - kBannerBand};
-}
+// `o`, placed for a screen with no banner, moves down past the strip while a banner shows.
+GameObject* BelowBanner(GameObject* o);
 
 GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 // A filled rectangle anchored at `anchor` of its parent (0..1 each axis).

@@ -26,7 +26,7 @@ constexpr const char* kEnvConfirm = "MenuCanvas/EnvSelectionPanel/ConfirmButton"
 constexpr const char* kChallenge1 = "MenuCanvas/LevelSelectionPanel/Challenges/Challenge1";
 constexpr const char* kChallenge2 = "MenuCanvas/LevelSelectionPanel/Challenges/Challenge2";
 constexpr const char* kDialogNumber =
-    "MenuCanvas/LevelSelectionPanel/Challenges/MissionInformationDialog/ChallangeNumber";
+    "MenuCanvas/LevelSelectionPanel/ChallengeDetails/ChallangeNumber";
 constexpr const char* kStart = "MenuCanvas/LevelSelectionPanel/StartButton";
 constexpr const char* kCoins = "MenuCanvas/TopBar/Wallet/Coins";
 }  // namespace menu

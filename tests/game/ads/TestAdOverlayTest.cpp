@@ -6,7 +6,9 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AdSpace.hpp"
 #include "game/ads/TestAdOverlay.hpp"
+#include "game/scenes/UiKit.hpp"
 #include "game/services/GameServicesFixture.hpp"
 
 namespace velora::test {
@@ -60,6 +62,32 @@ TEST_F(TestAdOverlayTest, VisibleBannersAreBoxesOnTheirEdgeAndHiddenOnesGo) {
     ads->HideAdmobBanner();
     Run(0.2);
     EXPECT_FALSE(box->activeInHierarchy());
+}
+
+// A widget near the top of a screen steps down out of the banner's strip while the banner
+// shows (its backdrop too, after a hide and show) and takes its own place again without one.
+TEST_F(TestAdOverlayTest, TopWidgetsLeaveTheBannerStripOnlyWhileABannerShows) {
+    GameObject* canvas = UiKit::Canvas("Screen");
+    GameObject* title = UiKit::Panel(canvas, "Title", {0.5f, 1}, {0, -60}, {800, 100}, {});
+    UiKit::BelowBanner(title);
+    auto* rect = title->GetComponent<RectTransform>();
+    auto y = [rect] { return rect->anchoredPosition.y; };
+    Run(0.2);
+    EXPECT_FLOAT_EQ(y(), -60) << "no banner, no empty strip";
+
+    ads->ShowAdmobBanner();
+    Run(1);
+    EXPECT_FLOAT_EQ(y(), -60 - UiKit::kBannerBand);
+    ASSERT_FALSE(AdSpace::Covered().empty());
+    for (const Rect& ad : AdSpace::Covered())
+        EXPECT_LE(rect->CanvasRect().y + rect->CanvasRect().height, ad.y) << "clear of the ad";
+
+    ads->HideAdmobBanner();
+    Run(0.2);
+    EXPECT_FLOAT_EQ(y(), -60);
+    ads->ShowAdmobBanner();  // shown again, with its backdrop
+    Run(0.2);
+    EXPECT_FLOAT_EQ(y(), -60 - UiKit::kBannerBand);
 }
 
 }  // namespace

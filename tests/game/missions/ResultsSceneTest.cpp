@@ -7,6 +7,7 @@
 
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -90,6 +91,31 @@ TEST_F(ResultsSceneTest, EachButtonLeavesThroughTheRunController) {
             EXPECT_FALSE(again->paid()) << "a new ride, a new panel";
         }
     }
+}
+
+// Esc on the results is the way to the menu, as the MENU button; while the results are still
+// hidden behind the video offer it declines the offer instead.
+TEST_F(ResultsSceneTest, EscapeLeavesTheResultsAsTheirMenuButtonDoes) {
+    const auto pressEscape = [] {
+        Input::SetKey("Escape", true);
+        Seconds(kFrame);
+        Input::SetKey("Escape", false);
+        Seconds(kFrame);
+    };
+    const Zun_GameOverPanel* panel = RideToResults(4, false);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->paid());
+    pressEscape();
+    Seconds(3);
+    EXPECT_EQ(Scene(), 2);
+
+    TearDown();
+    SetUp();
+    Ride(PlayerPrefHandler::Mode::Level, 4);
+    MissionManager::instance->MissionOver(false);
+    pressEscape();  // before the results show there is nothing to press
+    Seconds(0.5);
+    EXPECT_EQ(Scene(), 3);
 }
 
 }  // namespace
