@@ -10,6 +10,7 @@
 
 #include "apps/velora/AssetsLocator.hpp"
 #include "apps/velora/RideReport.hpp"
+#include "apps/velora/SettingsFile.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -85,20 +86,23 @@ void ApplyDeviceOptions(const LaunchOptions& o) {
 }
 
 // The game window, or nullptr (with a one-line notice) to play headless.
-std::unique_ptr<Host> OpenWindow(const LaunchOptions& o) {
+std::unique_ptr<Host> OpenWindow(const LaunchOptions& o, SettingsFile& settings) {
 #if VELORA_WITH_RENDER
     HostOptions options;
-    options.fullscreen = o.fullscreen;
+    settings.ApplyWindow(options);
+    if (o.fullscreen) options.fullscreen = true;
     options.iconSize = 64;
     options.iconPixels = AppIcon::Paint(options.iconSize);
     if (!o.window.empty() && !SdlHost::ParseWindowSize(o.window, options))
         std::cerr << "velora: --window wants WIDTHxHEIGHT, like 1600x900; using the default size\n";
     std::string why;
-    std::unique_ptr<Host> window = SdlHost::Open(options, &why);
+    std::unique_ptr<SdlHost> window = SdlHost::Open(options, &why);
     if (!window) std::cerr << "velora: no window (" << why << "); running headless\n";
+    if (window) settings.Watch(*window);
     return window;
 #else
     (void)o;
+    (void)settings;
     std::cerr << "velora: this build has no renderer; running headless\n";
     return nullptr;
 #endif
@@ -165,8 +169,9 @@ int Launch(const LaunchOptions& o) {
         PlayerPrefHandler::enviroments = static_cast<PlayerPrefHandler::env>(*o.environment - 1);
     RegisterScenes({.devSceneHandler = o.devSceneHandler, .night = o.night});
 
+    SettingsFile settings(o.dataDir);
     HeadlessHost headless;
-    std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o);
+    std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o, settings);
     Application app(window ? *window : static_cast<Host&>(headless));
     Screen::pointerMoved().Add([](float x) { VehicleInput::SetTilt(x); });  // mouse as tilt
 

@@ -79,6 +79,8 @@ struct SdlHost::Impl {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::string, unsigned> held;
     PadState pad;
+    std::function<void(int, int, bool)> windowChanged;
+    int windowedWidth = 0, windowedHeight = 0;  // the size outside full screen
     Vector2 pointer{0, 0};
     Vector2 menuStick{0, 0};
     bool pointerDown = false;
@@ -105,6 +107,13 @@ struct SdlHost::Impl {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window, &w, &h);
         Screen::SetSize(w, h);
+    }
+    // A resize by the player; the full-screen size is not the window's own.
+    void Resized() {
+        UpdateScreenSize();
+        if (Screen::fullScreen()) return;
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        if (windowChanged) windowChanged(windowedWidth, windowedHeight, false);
     }
     void Axis(Uint8 axis, float value) {
         switch (axis) {
@@ -204,6 +213,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
     s.renderer = FrameRenderer::Create(&why);
     if (!s.renderer) return fail(why);
     s.UpdateScreenSize();
+    s.windowedWidth = std::max(options.width, 1);
+    s.windowedHeight = std::max(options.height, 1);
     Screen::SetFullScreen(options.fullscreen);
     Screen::SetFocus(true);
     Input::SetKeyLabeler(LayoutLabel);
@@ -245,9 +256,15 @@ FrameRenderer& SdlHost::renderer() {
 }
 
 void SdlHost::SetFullscreen(bool fullscreen) {
-    SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Impl& s = *impl_;
+    SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     Screen::SetFullScreen(fullscreen);
-    impl_->UpdateScreenSize();
+    s.UpdateScreenSize();
+    if (s.windowChanged) s.windowChanged(s.windowedWidth, s.windowedHeight, fullscreen);
+}
+
+void SdlHost::OnWindowChanged(std::function<void(int, int, bool)> listener) {
+    impl_->windowChanged = std::move(listener);
 }
 
 bool SdlHost::PumpEvents() {
@@ -261,7 +278,7 @@ bool SdlHost::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.Resized();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     s.ReleaseAll();
                     Screen::SetFocus(false);

@@ -5,6 +5,7 @@
 // Input and the UI (a mouse press acts as a touch), keeps Screen current (size, focus),
 // draws every frame through the FrameRenderer during the engine's render step, and paces frames
 // by vsync and the target frame rate.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class SdlHost final : public Host, private System {
     bool Screenshot(const std::string& file, std::string* error) override;
 
     void SetFullscreen(bool fullscreen);
+    // Told when the player resizes the window or switches full screen: the size the window
+    // has when not full screen, and whether it is full screen now.
+    void OnWindowChanged(std::function<void(int width, int height, bool fullscreen)> listener);
     FrameRenderer& renderer();
 
   private:

@@ -150,6 +150,27 @@ void PrintTo(const TimedRun& r, std::ostream* os) {
     *os << r.name;
 }
 
+// The desktop settings live beside the profile under --data-dir; a broken file costs the
+// player their window size and keys, never the start.
+TEST_F(StartupFailureTest, ABrokenSettingsFileIsKeptAsideAndTheGameStarts) {
+    fs::create_directories(dataDir());
+    WriteFile(dataDir() / "settings.json", R"({"window": {"width": 1600, )");
+    auto game = Launch();
+    Advance(*game, 0.2);
+    Ok(*game, {{"cmd", "quit"}});
+    ASSERT_EQ(game->Wait(), 0) << StandardError();
+    EXPECT_FALSE(fs::exists(dataDir() / "settings.json"));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir()))
+        if (entry.path().filename().string().starts_with("settings.json.corrupt-")) {
+            ++kept;
+            EXPECT_EQ(ReadFile(entry.path()), R"({"window": {"width": 1600, )");
+        }
+    EXPECT_EQ(kept, 1);
+    const std::string log = ReadFile(dataDir() / "velora.log");
+    EXPECT_NE(log.find("The settings file"), std::string::npos) << log;
+}
+
 class TimedRunTest : public AcceptanceTest, public ::testing::WithParamInterface<TimedRun> {};
 
 TEST_P(TimedRunTest, HeadlessRunForFiveSecondsExitsCleanly) {

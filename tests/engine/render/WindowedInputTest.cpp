@@ -182,6 +182,25 @@ TEST_F(WindowedInputTest, ThePadRidesProportionallyAndNeverHoldsTheRidingKeys) {
     EXPECT_FALSE(Input::GetKey("Left"));
 }
 
+// What the settings file keeps: the window's own size, and whether it is full screen.
+TEST_F(WindowedInputTest, ResizesAndFullScreenSwitchesAreReported) {
+    std::vector<std::string> told;
+    host_->OnWindowChanged([&](int w, int h, bool full) {
+        told.push_back(std::to_string(w) + "x" + std::to_string(h) + (full ? " full" : ""));
+    });
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    host_->PumpEvents();
+    host_->SetFullscreen(true);
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);  // the full-screen size is not the window's
+    host_->PumpEvents();
+    host_->SetFullscreen(false);
+    host_->OnWindowChanged(nullptr);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), kWidth, kHeight);
+    host_->PumpEvents();
+    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    EXPECT_EQ(told, (std::vector<std::string>{size, size + " full", size}));
+}
+
 TEST_F(WindowedInputTest, ClosingTheWindowEndsTheApplicationLoop) {
     Application app(*host_);
     EXPECT_TRUE(app.Step());
