@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/graphics/EnabledList.hpp"
-#include "engine/graphics/Screen.hpp"
 
 namespace velora {
 
@@ -31,9 +30,8 @@ void Camera::OnDisable() {
 float Camera::aspect() const {
     if (targetTexture != 0 && targetTextureSize.y > 0)
         return targetTextureSize.x / targetTextureSize.y;
-    return Screen::height() > 0
-               ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
-               : 16.0f / 9.0f;
+    // The screen's picture is letterboxed to the UI canvas, whatever the window's shape.
+    return 16.0f / 9.0f;
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {

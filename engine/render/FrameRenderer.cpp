@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -18,6 +19,14 @@
 #include "engine/render/UiRenderer.hpp"
 
 namespace velora {
+
+FrameRenderer::Letterbox FrameRenderer::Fit(int width, int height) {
+    const float scale = std::min(static_cast<float>(width) / kCanvasWidth,
+                                 static_cast<float>(height) / kCanvasHeight);
+    const int w = std::max(1, static_cast<int>(std::lround(kCanvasWidth * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(kCanvasHeight * scale)));
+    return {(width - w) / 2, (height - h) / 2, w, h};
+}
 
 FrameRenderer::FrameRenderer() = default;
 
@@ -86,9 +95,16 @@ void FrameRenderer::DrawFrame(int width, int height) {
     frame_->Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const float aspect = static_cast<float>(frame_->width()) / static_cast<float>(frame_->height());
+    // The world is letterboxed exactly as the UI canvas is, so the HUD sits on the picture it
+    // belongs to and a full-screen dim covers all of it.
+    const Letterbox box = Fit(frame_->width(), frame_->height());
+    glViewport(box.x, box.y, box.width, box.height);
+    glScissor(box.x, box.y, box.width, box.height);
+    glEnable(GL_SCISSOR_TEST);
+    const float aspect = static_cast<float>(box.width) / static_cast<float>(box.height);
     for (const Camera* c : cameras)
         if (c->targetTexture == 0) scene_->Draw(*c, aspect, quality, particles_, frames_, stats_);
+    glDisable(GL_SCISSOR_TEST);
     ui_->Draw(frame_->width(), frame_->height(), targets_, stats_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frames_ % 120 == 0) scene_->meshes().Prune(frames_);

@@ -40,7 +40,15 @@ class FrameRenderer {
     bool Screenshot(const std::string& file, std::string* error) const;
     const RenderStats& stats() const { return stats_; }
 
+    // Where the world goes in a frame of `width` x `height`: the 16:9 of the UI canvas, as
+    // large as fits and centred, with black bars on the other sides.
+    struct Letterbox {
+        int x, y, width, height;
+    };
+    static Letterbox Fit(int width, int height);
+
   private:
+    static constexpr float kCanvasWidth = 1920, kCanvasHeight = 1080;
     FrameRenderer();
     void StepParticles(const RenderQuality& quality);
 

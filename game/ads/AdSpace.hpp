@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where ads sit on the 1920x1080 canvas, for the screens that lay themselves out around them:
 // the banners on screen now (as the ad network places them) and the banner backdrop, and the

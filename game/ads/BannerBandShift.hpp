@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a widget near the top of its screen out of the standard banner's strip: while a
 // banner (or its backdrop) shows there the widget sits `UiKit::kBannerBand` lower, and with

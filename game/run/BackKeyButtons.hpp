@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Esc (the back key) on a screen that is not the ride: presses the first of `buttons` that is
 // shown and usable, so going back does exactly what that screen's way out does.

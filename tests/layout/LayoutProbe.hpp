@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the screens as the UI renderer draws them, at one window size: every visible label's
 // ink measured with the real DejaVu Sans (FreeType, no display needed), what covers it, and

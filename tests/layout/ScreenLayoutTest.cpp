@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen of the game, played through headless on a fresh profile, read at the three
 // window sizes a desktop player meets: no label leaves its rectangle, no two visible labels
 // overlap, and online no ad sits over a screen's labels or buttons.

@@ -42,12 +42,13 @@ TEST_F(CameraTest, ProjectsAheadToTheCentreAndRightToTheRight) {
         << "turned round it looks back";
 }
 
-TEST_F(CameraTest, AspectComesFromTheScreenOrTheRenderTarget) {
+// The screen's picture is letterboxed to the 16:9 canvas, so a square window draws 16:9 too.
+TEST_F(CameraTest, AspectIsTheCanvasOnScreenOrTheRenderTargets) {
     Camera* cam = MakeCamera("Cam");
     Screen::SetSize(1280, 720);
     EXPECT_NEAR(cam->aspect(), 16.0f / 9.0f, 1e-5f);
     Screen::SetSize(1000, 1000);
-    EXPECT_NEAR(cam->aspect(), 1, 1e-5f);
+    EXPECT_NEAR(cam->aspect(), 16.0f / 9.0f, 1e-5f);
     cam->targetTexture = 1;
     cam->targetTextureSize = {400, 100};
     EXPECT_NEAR(cam->aspect(), 4, 1e-5f);
