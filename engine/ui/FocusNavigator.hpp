@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard and gamepad use of the UI: one focused control in the topmost FocusScope, moved
 // with the arrows, the d-pad or the left stick to the nearest control in that direction, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screen that keys and pads can use: while it is the topmost active scope (the last one
 // drawn), the focus moves among its usable controls and starts on its main action. Screens

@@ -38,8 +38,8 @@ GameObject* FullScreenAd(GameObject* canvas, TestAdOverlay* overlay) {
     overlay->detail = Label(ad, "Detail", "", {0.5f, 0.5f}, {0, -20}, {1200, 70}, 44, kAdInk);
     overlay->closesIn =
         Label(ad, "ClosesIn", "", {0.5f, 0.5f}, {0, -110}, {1200, 60}, 36, Palette::kSecondary);
-    MakeButton(ad, "CloseButton", "X", {1, 1}, {-90, -90}, {120, 120}, Palette::kSecondary,
-               [overlay] { overlay->Close(); });
+    TakesFocus(ad, MakeButton(ad, "CloseButton", "X", {1, 1}, {-90, -90}, {120, 120},
+                              Palette::kSecondary, [overlay] { overlay->Close(); }));
     ad->SetActive(false);
     return ad;
 }

@@ -57,6 +57,9 @@ class MenuLoader {
         "tutorialReward",
         "tutorialCollect",
         "tutorialPlay",
+        "lockedChallenge",
+        "lockedBike",
+        "lockedOption",
     };
     static MenuSettings Load();  // throws ContentError
 };

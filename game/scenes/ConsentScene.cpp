@@ -30,8 +30,8 @@ GameObject* ConsentDialog(GameObject* canvas, ConsentScript* consent) {
                Palette::kSecondary, [consent] { consent->openTermPolicy(); });
     MakeButton(dialog, "NoButton", "NO, THANKS", {0.5f, 0}, {-280, 110}, {480, 120},
                Palette::kSecondary, [consent] { consent->No(); });
-    MakeButton(dialog, "YesButton", "ACCEPT", {0.5f, 0}, {280, 110}, {480, 120}, Palette::kAccent,
-               [consent] { consent->Yes(); });
+    TakesFocus(dialog, MakeButton(dialog, "YesButton", "ACCEPT", {0.5f, 0}, {280, 110}, {480, 120},
+                                  Palette::kAccent, [consent] { consent->Yes(); }));
     dialog->SetActive(false);
     return dialog;
 }

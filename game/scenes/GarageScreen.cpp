@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Format.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/Light.hpp"
@@ -35,6 +36,7 @@
 #include "game/garage/VehicleWheelHandler.hpp"
 #include "game/garage/WheelPrefab.hpp"
 #include "game/menu/MainMenuManager.hpp"
+#include "game/menu/MenuToast.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 #include "game/visuals/BikeModel.hpp"
@@ -74,8 +76,8 @@ GameObject* Popup(GameObject* panel, const std::string& name, const std::string&
                   std::function<void()> close) {
     GameObject* p = Panel(panel, name, kCentre, {0, 0}, {900, 420}, Palette::kPanel);
     Label(p, "Message", message, {0.5f, 1}, {0, -130}, {840, 140}, 52);
-    MakeButton(p, "CloseButton", "OK", {0.5f, 0}, {0, 100}, {320, 110}, Palette::kAccent,
-               std::move(close));
+    TakesFocus(p, MakeButton(p, "CloseButton", "OK", {0.5f, 0}, {0, 100}, {320, 110},
+                             Palette::kAccent, std::move(close)));
     p->SetActive(false);
     return p;
 }
@@ -89,6 +91,28 @@ GameObject* LockBadge(GameObject* option) {
 
 float OptionX(std::size_t index, std::size_t count) {
     return (static_cast<float>(index) - static_cast<float>(count - 1) / 2) * kOptionGap;
+}
+
+const std::string& MenuText(std::string_view key) {
+    return GameContent::Get().menu.text(key);
+}
+
+// What a press on a locked option says and sounds like; a free one plays the browse click.
+void PickSound(VehicleCustomizationManager* garage, bool locked, int price) {
+    if (locked)
+        MenuToast::Say(Format::String(MenuText("lockedOption"), {std::to_string(price)}));
+    else
+        garage->PlayChangeCustumizationSound();
+}
+
+// A press on a locked bike (its picture or its LOCKED sign) says how to get it.
+void SaysWhenBikeLocked(GameObject* o) {
+    auto* control = o->AddComponent<Button>();
+    control->interactable = false;
+    control->onLockedPress.Add([] {
+        const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
+        if (bike && bike->isVehicleLocked) MenuToast::Say(MenuText("lockedBike"));
+    });
 }
 
 // ---- showroom ----------------------------------------------------------------------------
@@ -205,9 +229,11 @@ void BikeStrip(GameObject* panel, VehicleCustomizationManager* garage,
                                     Palette::kSecondary, [garage] { garage->ChangeVehicle(false); })
                              ->gameObject();
 
-    garage->lockedButton =
-        Label(panel, "Locked", "LOCKED", kTopRight, {-260, -200}, {440, 70}, 50, Palette::kMuted)
-            ->gameObject();
+    Text* locked =
+        Label(panel, "Locked", "LOCKED", kTopRight, {-260, -200}, {440, 70}, 50, Palette::kMuted);
+    locked->raycastTarget = true;
+    SaysWhenBikeLocked(locked->gameObject());
+    garage->lockedButton = locked->gameObject();
     Button* price = MakeButton(panel, "PriceButton", "", kTopRight, {-260, -310}, {440, 120},
                                Palette::kAccent, [unlocker] { unlocker->Buy_CurrentVehicle(); });
     Label(price->gameObject(), "Caption", "BUY", {0, 0.5f}, {70, 0}, {120, 60}, 34, Palette::kText);
@@ -279,8 +305,9 @@ void PaintTab(GameObject* tabs, VehicleCustomizationManager* garage, const Garag
     paint->vehicleCustomizationManager = garage;
     paint->selectedColor = g.selectedColor;
     paint->vehicleColors = ColorOptions(tab, g.vehicleColors, "Swatch", [paint, garage](int k) {
-        garage->PlayChangeCustumizationSound();
         paint->ChangeColor(k);
+        PickSound(garage, paint->IsLocked(k),
+                  paint->vehicleColors[static_cast<std::size_t>(k)].price);
     });
     paint->priceText = BuyButton(tab, paint->BuyButton, [paint] { paint->BuyColor(); });
     MakeButton(tab, "ResetButton", "FACTORY PAINT", {0.5f, 0}, {200, 70}, {360, 100},
@@ -294,12 +321,14 @@ void WheelTab(GameObject* tabs, VehicleCustomizationManager* garage, const Garag
     wheels->vehicleCustomizationManager = garage;
     for (std::size_t k = 0; k < g.Wheels.size(); ++k) {
         const int option = static_cast<int>(k);
-        Button* b = MakeButton(tab, "Wheel" + std::to_string(k), g.Wheels[k].model.name, {0.5f, 0},
-                               {OptionX(k, g.Wheels.size()) * 1.6f, 210}, {190, kOptionSize},
-                               Palette::kSecondary, [wheels, garage, option] {
-                                   garage->PlayChangeCustumizationSound();
-                                   wheels->ChangeWheels(option);
-                               });
+        Button* b =
+            MakeButton(tab, "Wheel" + std::to_string(k), g.Wheels[k].model.name, {0.5f, 0},
+                       {OptionX(k, g.Wheels.size()) * 1.6f, 210}, {190, kOptionSize},
+                       Palette::kSecondary, [wheels, garage, option] {
+                           wheels->ChangeWheels(option);
+                           PickSound(garage, wheels->IsLocked(option),
+                                     wheels->Wheels[static_cast<std::size_t>(option)].price);
+                       });
         ButtonText(b)->fontSize = 28;
         wheels->Wheels.push_back({&WheelPrefab(option), LockBadge(b->gameObject()),
                                   g.Wheels[k].price, g.Wheels[k].isWheelLocked});
@@ -317,8 +346,9 @@ void LightTab(GameObject* tabs, VehicleCustomizationManager* garage, const Garag
     light->selectedShadow = g.selectedShadow;
     light->vehicleLightColors =
         ColorOptions(tab, g.vehicleLightColors, "Light", [light, garage](int k) {
-            garage->PlayChangeCustumizationSound();
             light->ChangeColor(k);
+            PickSound(garage, light->IsLocked(k),
+                      light->vehicleLightColors[static_cast<std::size_t>(k)].price);
         });
     // Option 0 switches the coloured light off.
     if (GameObject* off = light->vehicleLightColors.front().lockImage)
@@ -439,6 +469,7 @@ GameObject* BuildGarageScreen(GameObject* canvas) {
     view->layer = 5;
     view->AddComponent<RectTransform>()->Place(kCentre, {0, 140}, kShowroomSize);
     view->AddComponent<RawImage>()->renderTarget = kShowroomTarget;
+    SaysWhenBikeLocked(view);
 
     BikeStrip(panel, garage, unlocker, video);
     // The menu's back button keeps the bottom left corner; its wallet the top centre.
@@ -461,6 +492,7 @@ GameObject* BuildGarageScreen(GameObject* canvas) {
         [offline] { offline->SetActive(false); });
     video->notInternetConnected = offline;
 
+    TakesFocus(panel, garage->continueButton->GetComponent<Button>());
     panel->SetActive(false);
     return panel;
 }

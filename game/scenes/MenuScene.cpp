@@ -61,6 +61,7 @@ void BuildMenuScene() {
     menu->backButton = bar.backButton;
     menu->cashText = {bar.coins};
     menu->tutorialObject = BuildTutorial(canvas, s, menu, rewards, main.playButton);
+    BuildToast(canvas);
     BuildLoadingScreen(canvas);
 }
 

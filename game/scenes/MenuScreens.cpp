@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/Format.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -13,6 +14,7 @@
 #include "game/content/GameContent.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/MenuSettings.hpp"
+#include "game/menu/MenuToast.hpp"
 #include "game/menu/SettingsHandler.hpp"
 #include "game/menu/TutorialControl.hpp"
 #include "game/missions/MissionSelectionManager.hpp"
@@ -46,6 +48,7 @@ constexpr Color kLocked{0.14f, 0.17f, 0.24f, 1};
 constexpr Vector2 kClaimAt{0, -300};
 constexpr Vector2 kCollectOkAt{0, -110};
 constexpr Vector2 kPlayAt{0, 40};
+constexpr Color kToast{0.02f, 0.03f, 0.06f, 0.92f};
 
 // An empty full-screen container: the panels draw over the scene's backdrop.
 GameObject* Container(GameObject* parent, const std::string& name) {
@@ -202,6 +205,7 @@ MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, Mai
     screen.playButton = MakeButton(screen.panel, "PlayButton", s.text("play"), kCentre, kPlayAt,
                                    kBig, Palette::kAccent, [menu] { menu->EnableGaragePanel(); })
                             ->gameObject();
+    TakesFocus(screen.panel, screen.playButton->GetComponent<Button>());
     MakeButton(screen.panel, "DailyRewardButton", s.text("dailyReward"), kCentre, {-300, -120},
                kWide, Palette::kSecondary, [menu, rewards] {
                    menu->EnableDailyReward();
@@ -240,8 +244,9 @@ ModeScreen BuildModePanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
     Label(endless->gameObject(), "Hint", s.text("endlessHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
           Palette::kMuted);
     screen.markers = {Marker(career->gameObject(), size), Marker(endless->gameObject(), size)};
-    MakeButton(screen.panel, "NextButton", s.text("next"), {0.5f, 0}, {0, 140}, kBig,
-               Palette::kAccent, [menu] { menu->Enable_Env(); });
+    TakesFocus(screen.panel,
+               MakeButton(screen.panel, "NextButton", s.text("next"), {0.5f, 0}, {0, 140}, kBig,
+                          Palette::kAccent, [menu] { menu->Enable_Env(); }));
     return screen;
 }
 
@@ -264,8 +269,9 @@ GameObject* BuildEnvPanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
         markers->push_back(Marker(b->gameObject(), size));
         markers->back()->SetActive(i == 0);
     }
-    MakeButton(panel, "ConfirmButton", s.text("confirm"), {0.5f, 0}, {0, 140}, kBig,
-               Palette::kAccent, [menu] { menu->EnableNextPanelFromEnv(); });
+    TakesFocus(panel,
+               MakeButton(panel, "ConfirmButton", s.text("confirm"), {0.5f, 0}, {0, 140}, kBig,
+                          Palette::kAccent, [menu] { menu->EnableNextPanelFromEnv(); }));
     return panel;
 }
 
@@ -286,6 +292,9 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
             MakeButton(grid, "Challenge" + std::to_string(i + 1), std::to_string(i + 1), {0, 1}, at,
                        kChallengeSize, Palette::kSecondary, [list, i] { list->SelectMission(i); });
         LockMark(b);
+        b->onLockedPress.Add([text = s.text("lockedChallenge"), i] {
+            MenuToast::Say(Format::String(text, {std::to_string(i)}));
+        });
         list->missions.push_back({b, missions[static_cast<std::size_t>(i)]});
     }
     CareerDialog(panel, grid, list);
@@ -293,11 +302,12 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
         list->UpdateLevelButtons();
         ShowStates(*list);
     });
-    MakeButton(panel, "StartButton", s.text("ride"), {0.5f, 0}, {0, 110}, kBig, Palette::kAccent,
-               [menu] {
-                   menu->GameplayLoaded();
-                   if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(3);
-               });
+    TakesFocus(panel, MakeButton(panel, "StartButton", s.text("ride"), {0.5f, 0}, {0, 110}, kBig,
+                                 Palette::kAccent, [menu] {
+                                     menu->GameplayLoaded();
+                                     if (SceneLoader::Instance)
+                                         SceneLoader::Instance->LoadNewScene(3);
+                                 }));
     return Hidden(panel);
 }
 
@@ -331,8 +341,8 @@ GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
     MakeButton(panel, "QualityUp", ">", kCentre, {230, -210}, {110, 90}, Palette::kSecondary,
                [settings] { settings->ChangeQualitySettings(1); });
 
-    MakeButton(panel, "SaveButton", s.text("save"), {0.5f, 0}, {0, 120}, kBig, Palette::kAccent,
-               [settings] { settings->Save(); });
+    TakesFocus(panel, MakeButton(panel, "SaveButton", s.text("save"), {0.5f, 0}, {0, 120}, kBig,
+                                 Palette::kAccent, [settings] { settings->Save(); }));
     return Hidden(panel);
 }
 
@@ -342,8 +352,9 @@ GameObject* BuildExitPanel(GameObject* canvas, const MenuSettings& s, MainMenuMa
     Label(dialog, "Question", s.text("exitQuestion"), kTop, {0, -140}, {900, 100}, 56);
     MakeButton(dialog, "YesButton", s.text("yes"), {0.5f, 0}, {-230, 120}, {380, 120},
                Palette::kSecondary, [menu] { menu->QuitGame(); });
-    MakeButton(dialog, "NoButton", s.text("no"), {0.5f, 0}, {230, 120}, {380, 120},
-               Palette::kAccent, [menu] { menu->EnableMenuPanel(); });
+    TakesFocus(panel,
+               MakeButton(dialog, "NoButton", s.text("no"), {0.5f, 0}, {230, 120}, {380, 120},
+                          Palette::kAccent, [menu] { menu->EnableMenuPanel(); }));
     return panel;
 }
 
@@ -371,14 +382,16 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, const MenuSettings& s,
         MakeButton(panel, "ClaimButton", s.text("claim"), kCentre, kClaimAt, {460, 120},
                    Palette::kAccent, [rewards] { rewards->ClaimReward(); });
     rewards->claimBtn->interactable = false;
+    TakesFocus(panel, rewards->claimBtn);
 
     GameObject* collect = Hidden(FullScreen(panel, "RewardCollectPanel", kDim));
     // As wide as the row of cards, so none of their labels shows beside the message.
     GameObject* popup = Panel(collect, "Popup", kCentre, {0, 0}, {1780, 460}, Palette::kPanel);
     rewards->popupRewardText =
         Label(popup, "RewardText", "", kCentre, {0, 80}, {940, 100}, 52, Palette::kAccent);
-    MakeButton(collect, "OkButton", s.text("collectOk"), kCentre, kCollectOkAt, {380, 110},
-               Palette::kAccent, [collect] { collect->SetActive(false); });
+    TakesFocus(collect,
+               MakeButton(collect, "OkButton", s.text("collectOk"), kCentre, kCollectOkAt,
+                          {380, 110}, Palette::kAccent, [collect] { collect->SetActive(false); }));
     rewards->rewardCollectPanel = collect;
     // The countdown to the next card shows as soon as this one is claimed.
     rewards->OnRewardClaim.Add([rewards] { rewards->InitDailyRewards(); });
@@ -398,6 +411,16 @@ TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* m
     Label(coins, "Caption", s.text("coins"), {0, 0.5f}, {70, 0}, {120, 60}, 28, Palette::kMuted);
     bar.coins = Label(coins, "Coins", "0", {1, 0.5f}, {-100, 0}, {180, 60}, 40, Palette::kAccent);
     return bar;
+}
+
+MenuToast* BuildToast(GameObject* canvas) {
+    GameObject* panel = Panel(canvas, "Toast", {0.5f, 0}, {0, 300}, {1200, 96}, kToast);
+    panel->GetComponent<Image>()->raycastTarget = false;
+    auto* toast = canvas->AddComponent<MenuToast>();
+    toast->panel = panel;
+    toast->message = Label(panel, "Message", "", kCentre, {0, 0}, {1160, 80}, 40);
+    panel->SetActive(false);
+    return toast;
 }
 
 GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
@@ -428,6 +451,7 @@ GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuMan
         Highlight(overlay, "PlayHighlight", s.text("play"), s.text("tutorialPlay"), kPlayAt, kBig,
                   [menu, tutorial] { tutorial->TapStep([menu] { menu->EnableGaragePanel(); }); }),
     };
+    TakesFocus(overlay, nullptr);  // the one highlight shown
     // Blocks taps while a step fades in.
     GameObject* blocker = FullScreen(overlay, "DeactiveImage", kClear);
     tutorial->deactiveImage = blocker;

@@ -12,6 +12,7 @@ class GameObject;
 class Image;
 class MainMenuManager;
 struct MenuSettings;
+class MenuToast;
 class MissionSelectionManager;
 class SettingsHandler;
 class Slider;
@@ -50,6 +51,8 @@ GameObject* BuildDailyRewardPanel(GameObject* canvas, const MenuSettings& s,
                                   Lumo_DailyRewards* rewards);
 TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu);
 // The first-visit overlay: claim the reward, close it, then the way into the garage.
+// The menu's short messages, over every panel.
+MenuToast* BuildToast(GameObject* canvas);
 GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
                           Lumo_DailyRewards* rewards, GameObject* playButton);
 

@@ -109,9 +109,11 @@ class Builder {
               Palette::kAccent);
         Label(offer, "Hint", "WATCH A VIDEO IN", kTop, {0, -180}, {940, 60}, 38, Palette::kMuted);
         panel_.counter = Label(offer, "Counter", "", kCentre, {0, 10}, {400, 200}, 170);
-        back_.push_back(MakeButton(offer, "NoThanksButton", "NO THANKS", kBottom, {0, 90},
-                                   {420, 110}, Palette::kSecondary,
-                                   [panel = &panel_] { panel->Skipped(); }));
+        Button* noThanks =
+            MakeButton(offer, "NoThanksButton", "NO THANKS", kBottom, {0, 90}, {420, 110},
+                       Palette::kSecondary, [panel = &panel_] { panel->Skipped(); });
+        back_.push_back(noThanks);
+        TakesFocus(offer, noThanks);
         panel_.rewardPopUp = offer;
     }
 
@@ -123,9 +125,10 @@ class Builder {
         panel_.rewardCashDistance = BonusLine(bonus, "CashDistance", "COINS PER KM  x2", -270);
         panel_.TotalCashEarned = BonusLine(bonus, "TotalCash", "BONUS COINS", -340);
         panel_.TotalCashEarned->color = Palette::kAccent;
-        back_.push_back(MakeButton(bonus, "ContinueButton", "CONTINUE", kBottom, {0, 90},
-                                   {420, 110}, Palette::kAccent,
-                                   [panel = &panel_] { panel->DisplayResult(); }));
+        Button* goOn = MakeButton(bonus, "ContinueButton", "CONTINUE", kBottom, {0, 90}, {420, 110},
+                                  Palette::kAccent, [panel = &panel_] { panel->DisplayResult(); });
+        back_.push_back(goOn);
+        TakesFocus(bonus, goOn);
         panel_.rewardGiven = bonus;
     }
 
@@ -216,6 +219,8 @@ Zun_GameOverPanel* BuildResultsScreen() {
     build.Results(content);
     build.BannerSpace(content);
     panel->content = content;
+    // A won challenge goes on to the next one, any other ride again.
+    TakesFocus(content, panel->nextButton->GetComponent<Button>());
     build.Offer(root);
     build.Bonus(root);
     root->AddComponent<BackKeyButtons>()->buttons = build.backButtons();

@@ -301,8 +301,8 @@ GameObject* PausedButtons(GameObject* menu, Zun_OptionsHandler* pause) {
         Panel(menu, "PausedButtons", kCentre, {AdFreeCentreX(), -40}, {640, 700}, Palette::kPanel);
     Label(panel, "Title", "PAUSED", kTop, {0, -65}, {600, 100}, 80, Palette::kAccent);
     const Vector2 size{520, 110};
-    MakeButton(panel, "ResumeButton", "RESUME", kCentre, {0, 135}, size, Palette::kAccent,
-               [pause] { pause->ResumeGame(); });
+    TakesFocus(panel, MakeButton(panel, "ResumeButton", "RESUME", kCentre, {0, 135}, size,
+                                 Palette::kAccent, [pause] { pause->ResumeGame(); }));
     MakeButton(panel, "RestartButton", "RESTART", kCentre, {0, 15}, size, Palette::kSecondary,
                [pause] { pause->RestartGame(); });
     MakeButton(panel, "OptionsButton", "OPTIONS", kCentre, {0, -105}, size, Palette::kSecondary,
@@ -362,8 +362,8 @@ GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
                 PlayerPrefHandler::autoRace(k == 0 ? 1 : 0);
                 ApplyRidingSettings();
             });
-    MakeButton(panel, "BackButton", "BACK", {0.5f, 0}, {0, 100}, {420, 110}, Palette::kSecondary,
-               [pause] { pause->OptionsMenu(false); });
+    TakesFocus(panel, MakeButton(panel, "BackButton", "BACK", {0.5f, 0}, {0, 100}, {420, 110},
+                                 Palette::kSecondary, [pause] { pause->OptionsMenu(false); }));
     panel->SetActive(false);
     return panel;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusScope.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -63,6 +64,12 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     if (onClick) b->onClick.Add(std::move(onClick));
     Label(o, "Label", label, {0.5f, 0.5f}, {0, 0}, size, static_cast<int>(size.y * 0.42f));
     return b;
+}
+
+FocusScope* TakesFocus(GameObject* screen, Selectable* mainAction) {
+    auto* scope = screen->AddComponent<FocusScope>();
+    scope->mainAction = mainAction;
+    return scope;
 }
 
 Slider* ProgressBar(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {

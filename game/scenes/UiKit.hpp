@@ -11,6 +11,8 @@ namespace velora {
 
 class GameObject;
 class Button;
+class FocusScope;
+class Selectable;
 class Slider;
 class Text;
 
@@ -42,6 +44,9 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label,
                    Vector2 anchor, Vector2 position, Vector2 size, Color color,
                    std::function<void()> onClick);
+// The screen takes the keys' and pads' focus while it is the topmost one, starting on its main
+// action (the way a returning player goes on).
+FocusScope* TakesFocus(GameObject* screen, Selectable* mainAction);
 // A progress bar: the slider's fill image follows its value.
 Slider* ProgressBar(GameObject* parent, const std::string& name, Vector2 position, Vector2 size);
 

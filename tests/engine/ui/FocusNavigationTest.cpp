@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus by keys and pads: the focus starts on a screen's main action, arrows move it to the
 // nearest control that way, Return presses it, and only the topmost screen takes it.
 #include <map>

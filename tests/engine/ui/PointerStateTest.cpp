@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a control shows under the mouse: hovered, held, focused, switched off; and a press on
 // a locked control is reported instead of being lost.
 #include "UiFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sliders by pointer and keys: a press sets the value under it, a drag follows, the value
 // clamps at the track's ends, and left and right step it while it is focused.
 #include "UiFixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas in an empty world, driven by engine frames, with small builders for controls.
 #include <gtest/gtest.h>
