@@ -110,6 +110,12 @@ void Directions(float dt) {
     // A stick past its threshold is a press, unless the host also holds that arrow for it.
     if (stick && stick != s.stickDirection && !pressed && !HeldArrow(*stick)) pressed = stick;
     s.stickDirection = stick;
+    // Only a press on a screen repeats: a steering key held as the results open moves nothing.
+    if (!s.focused) {
+        if (pressed) FocusNavigator::Move(*pressed);
+        s.held.reset();
+        return;
+    }
     if (pressed) {
         s.held = pressed;
         s.heldFor = s.sinceRepeat = 0;
@@ -140,6 +146,7 @@ void Track(float dt) {
         s.focused = nullptr;
         s.chosen = false;
         s.sinceDefault = kDefaultRecheck;
+        s.held.reset();
     }
     if (!scope) {
         s.focused = nullptr;
@@ -173,12 +180,11 @@ void FocusNavigator::SetFocus(Selectable* control) {
 
 void FocusNavigator::Move(MoveDirection direction) {
     FocusState& s = State();
-    if (!s.focused || !s.scope) return;
-    // The first key after the mouse shows where the focus is before moving it.
-    if (!s.visible) {
-        s.visible = true;
-        return;
-    }
+    // The first key after the mouse shows where the focus is before moving it; keys used
+    // with nothing focused (riding) frame the next screen's focus at once.
+    const bool shown = s.visible;
+    s.visible = true;
+    if (!s.focused || !s.scope || !shown) return;
     if (s.focused->OnMove(direction)) return;
     if (Selectable* next = Nearest(*s.focused, s.scope->Candidates(), direction)) {
         s.focused = next;
@@ -188,8 +194,8 @@ void FocusNavigator::Move(MoveDirection direction) {
 
 bool FocusNavigator::Submit() {
     FocusState& s = State();
-    if (!s.focused) return false;
     s.visible = true;
+    if (!s.focused) return false;
     s.focused->OnSubmit();
     return true;
 }

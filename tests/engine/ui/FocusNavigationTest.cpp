@@ -117,6 +117,23 @@ TEST_F(FocusNavigationTest, WithoutAScreenNothingIsFocusedAndTheKeysStayTheGames
     EXPECT_EQ(clicks, "");
 }
 
+TEST_F(FocusNavigationTest, AKeyHeldFromTheRideMovesNothingWhenAScreenOpens) {
+    GameObject* results = Screen("Results")->gameObject();
+    Grid(results);
+    results->GetComponent<FocusScope>()->mainAction = buttons["B2"];
+    results->SetActive(false);
+    Tap("Return");                // the keys were in use: the frame shows when the results open
+    Input::SetKey("Left", true);  // steering as the ride ends
+    Frames(10);
+    results->SetActive(true);
+    Frames(60);
+    EXPECT_EQ(FocusedName(), "B2");
+    EXPECT_TRUE(FocusNavigator::focusVisible());
+    Input::SetKey("Left", false);
+    Tap("Left");
+    EXPECT_EQ(FocusedName(), "B1") << "a new press moves it";
+}
+
 TEST_F(FocusNavigationTest, OnlyTheTopmostScreenTakesTheFocusAndAClosedOneGivesItBack) {
     FocusScope* menu = Screen("Menu");
     Grid(menu->gameObject());

@@ -45,7 +45,7 @@ TEST_F(RideScreensFocusTest, ARunningRideFocusesNothingAndThePauseOpensOnResume)
     Press("Escape");
     ASSERT_TRUE(run->paused);
     EXPECT_EQ(Focused(), "PauseCanvas/PausedMenu/PausedButtons/ResumeButton");
-    Press("Down");  // shows the focus
+    EXPECT_TRUE(FocusNavigator::focusVisible()) << "the keys were in use: framed at once";
     Press("Down");
     Press("Down");
     EXPECT_EQ(Focused(), "PauseCanvas/PausedMenu/PausedButtons/OptionsButton");
