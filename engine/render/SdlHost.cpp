@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <thread>
 #include <vector>
@@ -61,6 +62,17 @@ struct PadState {
     }
 };
 
+// A device held level steers straight; tipped this far to a side, it is full lock.
+constexpr float kFullTiltDegrees = 30;
+constexpr float kGravity = 9.80665f;
+
+// The tilt control from an accelerometer (m/s², SDL's axes: +x to the device's right): the
+// right side dipping makes gravity pull along +x, which the sensor reads as -x.
+float TiltFromAccelerometer(const float* data) {
+    const float full = kGravity * std::sin(kFullTiltDegrees / 57.2957795f);
+    return std::clamp(-data[0] / full, -1.0f, 1.0f);
+}
+
 // The name of the key on the player's layout, for the settings ("Z" where QWERTY has "W").
 std::string LayoutLabel(std::string_view positionName) {
     const SDL_Scancode code = SDL_GetScancodeFromName(std::string(positionName).c_str());
@@ -75,6 +87,8 @@ struct SdlHost::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool controllers = false;
+    bool sensors = false;
+    std::vector<SDL_Sensor*> accelerometers;
     std::unique_ptr<FrameRenderer> renderer;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::string, unsigned> held;
@@ -137,6 +151,12 @@ struct SdlHost::Impl {
         }
         pad.Feed();
     }
+    // A tablet's or handheld's tilt steers in the tilt mode, as a phone's does.
+    void OpenAccelerometers() {
+        for (int i = 0; i < SDL_NumSensors(); ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+                if (SDL_Sensor* sensor = SDL_SensorOpen(i)) accelerometers.push_back(sensor);
+    }
     void ReleasePad() {
         for (auto& [key, bits] : held)
             if (bits & kPadButton) Hold(key, kPadButton, false);
@@ -193,6 +213,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
     std::unique_ptr<SdlHost> host(new SdlHost(options));
     Impl& s = *host->impl_;
     s.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    s.sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    if (s.sensors) s.OpenAccelerometers();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -228,6 +250,8 @@ SdlHost::~SdlHost() {
     Impl& s = *impl_;
     s.ReleaseAll();
     for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
+    for (SDL_Sensor* sensor : s.accelerometers) SDL_SensorClose(sensor);
+    if (s.sensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (s.context) SDL_GL_MakeCurrent(s.window, s.context);
     s.renderer.reset();
     if (s.context) SDL_GL_DeleteContext(s.context);
@@ -331,6 +355,9 @@ bool SdlHost::PumpEvents() {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 s.Button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_SENSORUPDATE:  // only accelerometers are opened
+                VehicleInput::SetTilt(TiltFromAccelerometer(e.sensor.data));
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 s.Axis(e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.0f);

@@ -64,6 +64,9 @@ MenuSettings MenuLoader::Load() {
     r.Require("qualityNames", s.qualityNames);
     Check(r, static_cast<int>(s.qualityNames.size()) == kQualityLevels, "qualityNames",
           "one name for each of the 3 quality levels");
+    r.Require("controlModes", s.controlModes);
+    Check(r, s.controlModes.size() == 3, "controlModes",
+          "one name for each steering mode: buttons, wheel, tilt");
     RequireObject(r, "dailyRewards", [&](ObjectReader& o) { ReadRewards(o, s); });
     r.Finish();
     return s;

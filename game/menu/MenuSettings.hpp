@@ -20,6 +20,9 @@ struct MenuSettings {
     // Label texts by key ("play", "settings", ...); every key of kTextKeys is present.
     std::map<std::string, std::string, std::less<>> texts;
     std::vector<std::string> qualityNames;  // quality 0..2
+    // The steering modes by controlsValue (buttons, wheel, tilt), as the settings and the
+    // ride's pause options both name them.
+    std::vector<std::string> controlModes;
 
     std::vector<Lumo_RewardItem> rewards;  // day order, card 6 of type PLAYER
     Color claimedColor{0.5f, 0.5f, 0.5f, 1};

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/menu/gameplayTutorial.hpp"
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/vehicle/SteeringWheel.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 
@@ -69,8 +72,10 @@ void gameplayTutorial::Update() {
 bool gameplayTutorial::StepGiven() const {
     const auto i = static_cast<std::size_t>(shown_);
     if (i >= controls.size() || !controls[i]) return false;
+    const VehicleInput::State given = VehicleInput::PlayerInput();
+    if (controls[i]->GetComponent<SteeringWheel>()) return std::fabs(given.axes.steer) >= kGiven;
     const auto* control = controls[i]->GetComponent<VehicleUIController>();
-    return control && Gives(control->role, VehicleInput::PlayerInput());
+    return control && Gives(control->role, given);
 }
 
 Routine gameplayTutorial::Begin() {

@@ -114,6 +114,16 @@ void GameplayHandler::CheckAutoRace() {
     const int controls = PlayerPrefHandler::controlsValue();
     if (controls >= 0 && controls <= 2)
         VehicleInput::mobileController = static_cast<VehicleInput::MobileController>(controls);
+    ShowSteering();
+}
+
+// Only the steering control of the mode in use is on screen.
+void GameplayHandler::ShowSteering() {
+    using Mode = VehicleInput::MobileController;
+    if (steeringWheel)
+        steeringWheel->SetActive(VehicleInput::mobileController == Mode::SteeringWheel);
+    for (GameObject* b : steeringButtons)
+        if (b) b->SetActive(VehicleInput::mobileController == Mode::TouchScreen);
 }
 
 void GameplayHandler::ConnectLives(LifeHandler& lives) {
@@ -143,6 +153,8 @@ void GameplayHandler::Describe(Reflector& r) {
     r.Field("coinsText", coinsText);
     r.Field("coinsPickupPopup", coinsPickupPopup);
     r.Field("raceButton", raceButton);
+    r.Field("steeringWheel", steeringWheel);
+    r.Field("steeringButtons", steeringButtons);
     r.Field("snow", snow);
     r.Field("tutorialControl", tutorialControl);
     r.Field("soundsManager", soundsManager);

@@ -25,6 +25,9 @@ class GameplayHandler final : public Component {
     std::vector<Text*> coinsText;
     GameObject* coinsPickupPopup = nullptr;
     GameObject* raceButton = nullptr;
+    // The steering controls of each mode: the wheel, and the left and right buttons.
+    GameObject* steeringWheel = nullptr;
+    std::vector<GameObject*> steeringButtons;
     GameObject* snow = nullptr;
     GameObject* tutorialControl = nullptr;
     SoundsManager* soundsManager = nullptr;
@@ -47,6 +50,7 @@ class GameplayHandler final : public Component {
     void Describe(Reflector& r) override;
 
   private:
+    void ShowSteering();
     Routine StartRide();
     Routine ShowBannerLater();
     GameObject* LifePickupObject() const;

@@ -231,6 +231,8 @@ void WireGameplay(GameplayHandler* gameplay, Zun_TrafficPooling* traffic,
     gameplay->coinsText = {hud.coins};
     gameplay->coinsPickupPopup = hud.coinsPopup;
     gameplay->raceButton = hud.throttle;
+    gameplay->steeringWheel = hud.steeringWheel;
+    gameplay->steeringButtons = hud.steeringButtons;
     gameplay->snow = snow;
     gameplay->env_select = std::move(environments);
 }

@@ -321,10 +321,10 @@ GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
     Label(panel, "ControlsLabel", s.text("controls"), kCentre, {-620, 30}, {400, 70}, 38);
     auto* controls = GameObject::Create("ControlsGroup", panel)->AddComponent<ToggleGroup>();
     settings->buttonToggle =
-        MakeToggle(panel, "ButtonsToggle", s.text("buttons"), {-230, 30}, controls);
+        MakeToggle(panel, "ButtonsToggle", s.controlModes[0], {-230, 30}, controls);
     settings->steeringToggle =
-        MakeToggle(panel, "SteeringToggle", s.text("steering"), {100, 30}, controls);
-    settings->gyroToggle = MakeToggle(panel, "TiltToggle", s.text("tilt"), {430, 30}, controls);
+        MakeToggle(panel, "SteeringToggle", s.controlModes[1], {100, 30}, controls);
+    settings->gyroToggle = MakeToggle(panel, "TiltToggle", s.controlModes[2], {430, 30}, controls);
 
     Label(panel, "ThrottleLabel", s.text("throttle"), kCentre, {-620, -90}, {400, 70}, 38);
     auto* throttle = GameObject::Create("ThrottleGroup", panel)->AddComponent<ToggleGroup>();

@@ -2,6 +2,7 @@
 #include "game/scenes/RideScreens.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,12 +12,15 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
+#include "engine/vehicle/SteeringWheel.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
@@ -54,7 +58,12 @@ constexpr float kCoinsPopupTime = 0.8f;
 constexpr float kPopupLifeTime = 1;  // seconds a near-miss pop-up stays
 constexpr float kTickPeriod = 1;     // one countdown tick a second
 constexpr Vector2 kPointerSize{170, 70};
+constexpr int kPointerFont = 40;
+constexpr float kPointerCharWidth = 30;  // generous for capitals at kPointerFont
+constexpr float kPointerPadding = 40;
 constexpr float kPointerGap = 50;  // between a control's top edge and its pointer
+constexpr Vector2 kWheelSize{420, 420};
+constexpr Vector2 kKnobSize{70, 70};
 
 // The marker copies of a checkpoint course are made from this template.
 const Prefab& CheckpointMarker() {
@@ -161,6 +170,26 @@ VehicleUIController* Control(GameObject* parent, const char* name, const char* l
     return control;
 }
 
+// Where the steering buttons are: a rim with a knob that goes round with the angle.
+GameObject* Wheel(GameObject* controls) {
+    GameObject* o =
+        Panel(controls, "SteeringWheel", {0, 0}, {305, 250}, kWheelSize, Color::White());
+    Image* rim = o->GetComponent<Image>();
+    rim->sprite = "ring";
+    rim->color = Palette::kSecondary;
+    GameObject* hub = Panel(o, "Hub", kCentre, {0, 0}, kWheelSize * 0.3f, Palette::kSecondary);
+    hub->GetComponent<Image>()->sprite = "circle";
+    hub->GetComponent<Image>()->raycastTarget = false;
+    GameObject* knob = Panel(o, "Knob", kCentre, {0, 0}, kKnobSize, Palette::kAccent);
+    knob->GetComponent<Image>()->sprite = "circle";
+    knob->GetComponent<Image>()->raycastTarget = false;
+    auto* wheel = o->AddComponent<SteeringWheel>();
+    wheel->knob = knob->GetComponent<RectTransform>();
+    wheel->knobRadius = kWheelSize.x * 0.4f;
+    o->SetActive(false);  // the gameplay handler shows it in the steering-wheel mode
+    return o;
+}
+
 void RidingControls(GameObject* canvas, RideHudCanvas& hud) {
     using Role = VehicleUIController::Role;
     hud.controls = GameObject::Create("Controls", canvas);
@@ -175,6 +204,8 @@ void RidingControls(GameObject* canvas, RideHudCanvas& hud) {
     auto* horn = Control(hud.controls, "Horn", "HORN", Role::Horn, {1, 0}, {-170, 430}, {170, 170});
     hud.controllers = {throttle, brake, left, right, horn};
     hud.throttle = throttle->gameObject();
+    hud.steeringButtons = {left->gameObject(), right->gameObject()};
+    hud.steeringWheel = Wheel(hud.controls);
     hud.controls->SetActive(false);
 }
 
@@ -193,6 +224,10 @@ bool Taught(VehicleUIController::Role role) {
     return true;
 }
 
+bool WheelTaught() {
+    return PlayerPrefHandler::controlsValue() == 1;
+}
+
 VehicleUIController* WithRole(const RideHudCanvas& hud, VehicleUIController::Role role) {
     for (VehicleUIController* c : hud.controllers)
         if (c && c->role == role) return c;
@@ -209,17 +244,48 @@ void Cover(VehicleUIController* control, gameplayTutorial* tutorial) {
     tap->tutorial = tutorial;
 }
 
-// "TAP" just above the control, where the finger goes.
-GameObject* Pointer(GameObject* overlay, const VehicleUIController& control) {
+// The hint just above the control, where the finger goes; wide enough for its text.
+GameObject* Pointer(GameObject* overlay, const GameObject& control, const std::string& hint) {
     const auto* place = control.GetComponent<RectTransform>();
-    const Vector2 at = place->anchoredPosition +
-                       Vector2(0, place->sizeDelta.y / 2 + kPointerGap + kPointerSize.y / 2);
-    GameObject* pointer = Panel(overlay, control.gameObject()->name + "Pointer", place->anchorMin,
-                                at, kPointerSize, Palette::kAccent);
+    const Vector2 size{
+        std::max(kPointerSize.x,
+                 kPointerCharWidth * static_cast<float>(hint.size()) + kPointerPadding),
+        kPointerSize.y};
+    const Vector2 at =
+        place->anchoredPosition + Vector2(0, place->sizeDelta.y / 2 + kPointerGap + size.y / 2);
+    GameObject* pointer =
+        Panel(overlay, control.name + "Pointer", place->anchorMin, at, size, Palette::kAccent);
     pointer->GetComponent<Image>()->raycastTarget = false;
-    Label(pointer, "Label", "TAP", kCentre, {0, 0}, kPointerSize, 46, Palette::kBackdrop);
+    Label(pointer, "Label", hint, kCentre, {0, 0}, size, kPointerFont, Palette::kBackdrop);
     pointer->SetActive(false);
     return pointer;
+}
+
+// The key the player rides that control with, as their keyboard names it.
+std::string KeyOf(KeyBindings::Action action) {
+    const auto& keys = KeyBindings::Keys(action);
+    return keys.empty() ? std::string() : Input::KeyLabel(keys.front());
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "TAP or W": the finger and the key both move the lesson on.
+std::string TapHint(VehicleUIController::Role role) {
+    return Upper("TAP or " + KeyOf(static_cast<KeyBindings::Action>(role)));
+}
+
+std::string TurnHint() {
+    return Upper("TURN or " + KeyOf(KeyBindings::Action::Left) + " " +
+                 KeyOf(KeyBindings::Action::Right));
+}
+
+void Teach(gameplayTutorial* tutorial, GameObject* overlay, GameObject* control,
+           const std::string& hint) {
+    tutorial->controls.push_back(control);
+    tutorial->handPoint.push_back(Pointer(overlay, *control, hint));
 }
 
 // A strip with a caption on the left and its number on the right; the number label.
@@ -342,6 +408,14 @@ void Choices(GameObject* panel, const std::string& caption, float y,
     light(chosen);
 }
 
+// The steering modes by the names the settings give them.
+std::vector<Choice> SteeringChoices() {
+    const auto& names = GameContent::Get().menu.controlModes;
+    return {{"ButtonsChoice", names[0].c_str()},
+            {"WheelChoice", names[1].c_str()},
+            {"TiltChoice", names[2].c_str()}};
+}
+
 // The riding settings; a change applies to this ride at once.
 void ApplyRidingSettings() {
     if (GameplayHandler::instance) GameplayHandler::instance->CheckAutoRace();
@@ -351,9 +425,8 @@ GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
     GameObject* panel =
         Panel(menu, "OptionsMenu", kCentre, {AdFreeCentreX(), -60}, {1000, 600}, Palette::kPanel);
     Label(panel, "Title", "OPTIONS", kTop, {0, -65}, {900, 100}, 80, Palette::kAccent);
-    Choices(panel, "STEERING", 90,
-            {{"ButtonsChoice", "BUTTONS"}, {"WheelChoice", "WHEEL"}, {"TiltChoice", "TILT"}},
-            PlayerPrefHandler::controlsValue(), [](int k) {
+    Choices(panel, "STEERING", 90, SteeringChoices(), PlayerPrefHandler::controlsValue(),
+            [](int k) {
                 PlayerPrefHandler::controlsValue(k);
                 ApplyRidingSettings();
             });
@@ -403,9 +476,10 @@ GameObject* BuildRideTutorial(const RideHudCanvas& hud) {
         VehicleUIController* control = WithRole(hud, role);
         if (!control) continue;
         Cover(control, tutorial);
-        if (!Taught(role)) continue;
-        tutorial->controls.push_back(control->gameObject());
-        tutorial->handPoint.push_back(Pointer(overlay, *control));
+        if (Taught(role)) Teach(tutorial, overlay, control->gameObject(), TapHint(role));
+        // The wheel is dragged, so it has no tap cover; turning it far enough moves on.
+        if (role == VehicleUIController::Role::Left && WheelTaught() && hud.steeringWheel)
+            Teach(tutorial, overlay, hud.steeringWheel, TurnHint());
     }
     return overlay;
 }

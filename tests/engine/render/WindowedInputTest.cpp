@@ -2,6 +2,8 @@
 // What the window feeds the game: keys, mouse presses as touches, gamepad, focus and closing.
 #include <SDL.h>
 
+#include <cmath>
+
 #include "WindowedFixture.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -199,6 +201,23 @@ TEST_F(WindowedInputTest, ResizesAndFullScreenSwitchesAreReported) {
     host_->PumpEvents();
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
     EXPECT_EQ(told, (std::vector<std::string>{size, size + " full", size}));
+}
+
+// A tablet tipped to the right steers right in the tilt mode; 30 degrees is full lock.
+TEST_F(WindowedInputTest, AnAccelerometerIsTheTiltControl) {
+    VehicleInput::mobileController = VehicleInput::MobileController::Tilt;
+    const struct { float degrees, steer; } cases[] = {{0, 0}, {15, 0.5176f}, {-30, -1}, {60, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        SDL_Event e{};
+        e.type = SDL_SENSORUPDATE;
+        const float a = c.degrees / 57.2957795f;
+        e.sensor.data[0] = -9.80665f * std::sin(a);  // the right side down reads -x
+        e.sensor.data[1] = 9.80665f * std::cos(a);
+        Push(e);
+        host_->PumpEvents();
+        EXPECT_NEAR(VehicleInput::Read().axes.steer, c.steer, 1e-3f);
+    }
 }
 
 TEST_F(WindowedInputTest, ClosingTheWindowEndsTheApplicationLoop) {

@@ -5,6 +5,8 @@
 // bike and the hand-over to the one run track.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "SoundsFixture.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Input.hpp"
@@ -14,6 +16,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/vehicle/AutoRider.hpp"
 #include "engine/vehicle/KeyBindings.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
@@ -194,6 +197,7 @@ TEST_F(RideSceneTest, TheTutorialTeachesEachControlThatActsInThisRide) {
         std::vector<std::string> taught;
     } cases[] = {{0, 0, {"Throttle", "Left", "Right", "Brake", "Horn"}},
                  {1, 0, {"Left", "Right", "Brake", "Horn"}},
+                 {0, 1, {"Throttle", "SteeringWheel", "Brake", "Horn"}},
                  {0, 2, {"Throttle", "Brake", "Horn"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taught.size());
@@ -390,7 +394,61 @@ class RideLessonTest : public RideSceneTest {
         return tutorial->gameObject()->activeSelf() ? -1 : steps;
     }
     static Zun_PlayerHandler* Bike() { return FindObjectOfType<Zun_PlayerHandler>(); }
+    static bool Shown(const std::string& path) {
+        const GameObject* o = FindByPath(path);
+        return o && o->activeInHierarchy();
+    }
 };
+
+// Each steering mode shows its own control, under the name the settings give it.
+TEST_F(RideLessonTest, EachSteeringModeShowsItsControlUnderTheSettingsName) {
+    const auto& names = GameContent::Get().menu.controlModes;
+    const char* choices[] = {"ButtonsChoice", "WheelChoice", "TiltChoice"};
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        PlayerPrefHandler::controlsValue(mode);
+        Ride(0);
+        Seconds(7.5);  // the rider has control
+        EXPECT_EQ(Shown("GameplayCanvas/Controls/SteeringWheel"), mode == 1);
+        EXPECT_EQ(Shown("GameplayCanvas/Controls/Left"), mode == 0);
+        EXPECT_EQ(Shown("GameplayCanvas/Controls/Right"), mode == 0);
+        EXPECT_TRUE(Shown("GameplayCanvas/Controls/Throttle"));
+        for (int k = 0; k < 3; ++k) {
+            const GameObject* label = FindByPath(
+                std::string("PauseCanvas/PausedMenu/OptionsMenu/") + choices[k] + "/Label");
+            ASSERT_NE(label, nullptr) << choices[k];
+            EXPECT_EQ(label->GetComponent<Text>()->text, names[static_cast<std::size_t>(k)]);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A first ride in the steering-wheel mode teaches the wheel: turning it moves on.
+TEST_F(RideLessonTest, TheWheelIsTaughtByTurningIt) {
+    PlayerPrefHandler::controlsValue(1);
+    FirstChallenge();
+    Seconds(7.2);
+    gameplayTutorial* tutorial = Tutorial();
+    Input::SetKey("W", true);
+    Seconds(1.5);
+    Input::SetKey("W", false);
+    ASSERT_EQ(tutorial->count, 1);
+    GameObject* wheel = tutorial->controls[1];
+    ASSERT_EQ(wheel->name, "SteeringWheel");
+    EXPECT_TRUE(wheel->activeInHierarchy());
+    const Vector2 centre = wheel->GetComponent<RectTransform>()->CanvasRect().center();
+    EventSystem::PointerDown(centre + Vector2(0, 150));
+    for (int step = 1; step <= 9; ++step) {  // a quarter turn clockwise
+        const float a = static_cast<float>(step) * 0.1745f;
+        EventSystem::PointerMove(centre + 150.0f * Vector2(std::sin(a), std::cos(a)));
+        Frames(1);
+    }
+    EXPECT_GT(VehicleInput::PlayerInput().axes.steer, 0.5f);
+    EventSystem::PointerUp(centre);
+    Seconds(1.5);
+    EXPECT_EQ(tutorial->count, 2);
+}
 
 TEST_F(RideLessonTest, EachStepMovesOnWhicheverWayThePlayerGivesItsControl) {
     const struct {

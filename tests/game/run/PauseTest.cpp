@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/content/GameContent.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_OptionsHandler.hpp"
 #include "game/scenes/RideScreens.hpp"
@@ -15,6 +16,10 @@ namespace {
 
 class PauseTest : public GameServicesFixture {
   protected:
+    static void SetUpTestSuite() {  // the screen's labels
+        Assets::SetRoot(AssetsDir());
+        GameContent::Load();
+    }
     void SetUp() override {
         GameServicesFixture::SetUp();
         EventSystem::Reset();
