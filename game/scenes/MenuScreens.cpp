@@ -11,7 +11,9 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/menu/KeyBindingsPanel.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/MenuSettings.hpp"
 #include "game/menu/MenuToast.hpp"
@@ -33,6 +35,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kBig{520, 130};
 constexpr Vector2 kWide{560, 110};
+constexpr Vector2 kKeysButton{300, 110};
 constexpr Color kMarker{1.0f, 0.55f, 0.10f, 0.9f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kClear{0, 0, 0, 0};
@@ -311,6 +314,39 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
     return Hidden(panel);
 }
 
+// Over the settings: a row per riding action, its name and a button showing its keys.
+GameObject* KeysPanel(GameObject* settings, const MenuSettings& s) {
+    using Action = KeyBindings::Action;
+    const std::pair<Action, const char*> actions[] = {
+        {Action::Throttle, "keyThrottle"}, {Action::Brake, "keyBrake"},
+        {Action::Left, "keyLeft"},         {Action::Right, "keyRight"},
+        {Action::Horn, "keyHorn"},         {Action::Camera, "keyCamera"}};
+    GameObject* screen = Hidden(FullScreen(settings, "KeysPanel", kDim));
+    GameObject* dialog = Panel(screen, "Dialog", kCentre, {0, 0}, {1100, 900}, Palette::kPanel);
+    Label(dialog, "Title", s.text("keysTitle"), kTop, {0, -60}, {1000, 90}, 64, Palette::kAccent);
+    Label(dialog, "Hint", s.text("keysHint"), kTop, {0, -130}, {1000, 50}, 30, Palette::kMuted);
+    auto* keys = screen->AddComponent<KeyBindingsPanel>();
+    keys->waitingText = s.text("pressAKey");
+    Button* first = nullptr;
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        const float y = 200 - 90 * static_cast<float>(i);
+        const std::string id(KeyBindings::Id(actions[i].first));
+        Label(dialog, "Action_" + id, s.text(actions[i].second), kCentre, {-260, y}, {440, 70}, 38);
+        const int row = static_cast<int>(i);
+        Button* b = MakeButton(dialog, "Key_" + id, "", kCentre, {250, y}, {460, 76},
+                               Palette::kSecondary, [keys, row] { keys->Listen(row); });
+        keys->rows.push_back(
+            {actions[i].first, b->transform()->Find("Label")->gameObject()->GetComponent<Text>()});
+        if (!first) first = b;
+    }
+    MakeButton(dialog, "ResetButton", s.text("resetKeys"), {0.5f, 0}, {-250, 80}, {440, 100},
+               Palette::kSecondary, [keys] { keys->ResetKeys(); });
+    MakeButton(dialog, "BackButton", s.text("back"), {0.5f, 0}, {250, 80}, {440, 100},
+               Palette::kAccent, [screen] { screen->SetActive(false); });
+    TakesFocus(screen, first);
+    return screen;
+}
+
 GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
     GameObject* panel = Container(canvas, "SettingPanel");
     Title(panel, s.text("settingsTitle"));
@@ -343,6 +379,9 @@ GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
 
     TakesFocus(panel, MakeButton(panel, "SaveButton", s.text("save"), {0.5f, 0}, {0, 120}, kBig,
                                  Palette::kAccent, [settings] { settings->Save(); }));
+    GameObject* keys = KeysPanel(panel, s);
+    MakeButton(panel, "KeysButton", s.text("keys"), {0.5f, 0}, {-520, 120}, kKeysButton,
+               Palette::kSecondary, [keys] { keys->SetActive(true); });
     return Hidden(panel);
 }
 

@@ -5,6 +5,8 @@
 #include "MenuFixture.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/ui/Slider.hpp"
+#include "engine/vehicle/KeyBindings.hpp"
+#include "game/menu/KeyBindingsPanel.hpp"
 #include "game/menu/SettingsHandler.hpp"
 #include "game/menu/SoundsManager.hpp"
 
@@ -99,6 +101,69 @@ TEST_F(SettingsTest, TogglesStoreTheChoiceAndClickOnlyAfterThePanelSettled) {
     EXPECT_EQ(PlayerPrefHandler::autoRace(), 1);
     Seconds(1.0);
     EXPECT_FALSE(s->delaySoundPlay);
+}
+
+// The keys panel over the settings: a press on a row waits for the next key, Escape cancels
+// the wait and then closes the panel only, and the reset puts every key back.
+class KeysPanelTest : public SettingsTest {
+  protected:
+    static constexpr const char* kPanel = "MenuCanvas/SettingPanel/KeysPanel";
+    void SetUp() override {
+        SettingsTest::SetUp();
+        KeyBindings::ResetToDefaults();
+    }
+    void TearDown() override {
+        KeyBindings::ResetToDefaults();
+        SettingsTest::TearDown();
+    }
+    static std::string Row(const char* id) { return std::string(kPanel) + "/Dialog/Key_" + id; }
+    static void Tap(const char* key) {
+        Input::SetKey(key, true);
+        Frames(1);
+        Input::SetKey(key, false);
+        Frames(1);
+    }
+    using Keys = std::vector<std::string>;
+};
+
+TEST_F(KeysPanelTest, ARowTakesTheNextKeyAndEscapeCancelsThenCloses) {
+    OpenSettings();
+    Click("MenuCanvas/SettingPanel/KeysButton");
+    Frames(1);
+    ASSERT_TRUE(Shown(kPanel));
+    EXPECT_EQ(TextAt(Row("throttle") + "/Label"), "W / UP");
+    EXPECT_EQ(TextAt(Row("camera") + "/Label"), "C");
+
+    Input::SetKey("Return", true);  // the press that opened the wait is not the new key
+    Click(Row("throttle"));
+    EXPECT_EQ(TextAt(Row("throttle") + "/Label"), "PRESS A KEY");
+    Frames(1);
+    Input::SetKey("Return", false);
+    Tap("I");
+    EXPECT_EQ(KeyBindings::Keys(KeyBindings::Action::Throttle), (Keys{"I", "Up"}));
+    EXPECT_EQ(TextAt(Row("throttle") + "/Label"), "I / UP");
+
+    Click(Row("brake"));
+    Frames(1);
+    Tap("I");  // taken from the throttle, which gets the brake's old key
+    EXPECT_EQ(TextAt(Row("brake") + "/Label"), "I / DOWN / SPACE");
+    EXPECT_EQ(TextAt(Row("throttle") + "/Label"), "S / UP");
+
+    Click(Row("horn"));
+    Frames(1);
+    Tap("Escape");
+    EXPECT_EQ(KeyBindings::Keys(KeyBindings::Action::Horn), Keys{"H"});
+    EXPECT_EQ(TextAt(Row("horn") + "/Label"), "H");
+    EXPECT_TRUE(Shown(kPanel)) << "Escape only ended the wait";
+    Tap("Escape");
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_TRUE(Shown("MenuCanvas/SettingPanel")) << "the settings stay open";
+
+    Click("MenuCanvas/SettingPanel/KeysButton");
+    Frames(1);
+    Click(std::string(kPanel) + "/Dialog/ResetButton");
+    EXPECT_EQ(KeyBindings::Keys(KeyBindings::Action::Throttle), (Keys{"W", "Up"}));
+    EXPECT_EQ(TextAt(Row("brake") + "/Label"), "S / DOWN / SPACE");
 }
 
 }  // namespace
