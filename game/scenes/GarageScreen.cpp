@@ -15,6 +15,7 @@
 #include "engine/graphics/Projector.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/ui/FocusNavigator.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -97,10 +98,13 @@ const std::string& MenuText(std::string_view key) {
     return GameContent::Get().menu.text(key);
 }
 
-// What a press on a locked option says and sounds like; a free one plays the browse click.
+// What a press on a locked option says and sounds like, beside the option just pressed (the
+// focus follows the pointer and the keys); a free one plays the browse click.
 void PickSound(VehicleCustomizationManager* garage, bool locked, int price) {
     if (locked)
-        MenuToast::Say(Format::String(MenuText("lockedOption"), {std::to_string(price)}));
+        MenuToast::Say(
+            Format::String(MenuText("lockedOption"), {std::to_string(price)}),
+            FocusNavigator::focused() ? FocusNavigator::focused()->gameObject() : nullptr);
     else
         garage->PlayChangeCustumizationSound();
 }
@@ -109,9 +113,9 @@ void PickSound(VehicleCustomizationManager* garage, bool locked, int price) {
 void SaysWhenBikeLocked(GameObject* o) {
     auto* control = o->AddComponent<Button>();
     control->interactable = false;
-    control->onLockedPress.Add([] {
+    control->onLockedPress.Add([o] {
         const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
-        if (bike && bike->isVehicleLocked) MenuToast::Say(MenuText("lockedBike"));
+        if (bike && bike->isVehicleLocked) MenuToast::Say(MenuText("lockedBike"), o);
     });
 }
 

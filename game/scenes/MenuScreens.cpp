@@ -295,8 +295,8 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
             MakeButton(grid, "Challenge" + std::to_string(i + 1), std::to_string(i + 1), {0, 1}, at,
                        kChallengeSize, Palette::kSecondary, [list, i] { list->SelectMission(i); });
         LockMark(b);
-        b->onLockedPress.Add([text = s.text("lockedChallenge"), i] {
-            MenuToast::Say(Format::String(text, {std::to_string(i)}));
+        b->onLockedPress.Add([text = s.text("lockedChallenge"), i, at = b->gameObject()] {
+            MenuToast::Say(Format::String(text, {std::to_string(i)}), at);
         });
         list->missions.push_back({b, missions[static_cast<std::size_t>(i)]});
     }

@@ -62,6 +62,17 @@ class MenuKeysAndPointerTest : public MenuFixture {
             if (e.find("clip")->asString() == clip) return true;
         return false;
     }
+    // The toast stands clear of the control it speaks about.
+    static void ExpectToastBeside(const std::string& path) {
+        const Rect toast = MenuToast::Instance->panel->GetComponent<RectTransform>()->CanvasRect();
+        const Rect pressed = FindByPath(path)->GetComponent<RectTransform>()->CanvasRect();
+        const bool apart =
+            toast.y >= pressed.y + pressed.height || pressed.y >= toast.y + toast.height;
+        EXPECT_TRUE(apart) << "the toast covers " << path;
+        EXPECT_LE(toast.y + toast.height, 1080 - 140) << "the banner strip stays clear";
+        EXPECT_GE(toast.x, 0);
+        EXPECT_LE(toast.x + toast.width, 1920);
+    }
     static std::string Toast() {
         MenuToast* toast = MenuToast::Instance;
         return toast && toast->panel->activeInHierarchy() ? toast->message->text : "(no toast)";
@@ -130,6 +141,10 @@ TEST_F(MenuKeysAndPointerTest, ALockedChallengeSaysWhichOneToWinWithTheErrorSoun
     Tap("MenuCanvas/LevelSelectionPanel/Challenges/Challenge3");
     EXPECT_EQ(Toast(), "LOCKED - WIN CHALLENGE 2 TO OPEN IT");
     EXPECT_TRUE(PlayedError());
+    ExpectToastBeside("MenuCanvas/LevelSelectionPanel/Challenges/Challenge3");
+    Tap("MenuCanvas/LevelSelectionPanel/Challenges/Challenge50");
+    EXPECT_EQ(Toast(), "LOCKED - WIN CHALLENGE 49 TO OPEN IT");
+    ExpectToastBeside("MenuCanvas/LevelSelectionPanel/Challenges/Challenge50");
     Seconds(MenuToast::kShowTime + 0.1);
     EXPECT_EQ(Toast(), "(no toast)");
     Tap("MenuCanvas/LevelSelectionPanel/Challenges/Challenge1");
