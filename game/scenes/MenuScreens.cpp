@@ -322,7 +322,7 @@ GameObject* KeysPanel(GameObject* settings, const MenuSettings& s) {
         {Action::Left, "keyLeft"},         {Action::Right, "keyRight"},
         {Action::Horn, "keyHorn"},         {Action::Camera, "keyCamera"}};
     GameObject* screen = Hidden(FullScreen(settings, "KeysPanel", kDim));
-    GameObject* dialog = Panel(screen, "Dialog", kCentre, {0, 0}, {1100, 900}, Palette::kPanel);
+    GameObject* dialog = Panel(screen, "Dialog", kCentre, {0, 0}, {1100, 1000}, Palette::kPanel);
     Label(dialog, "Title", s.text("keysTitle"), kTop, {0, -60}, {1000, 90}, 64, Palette::kAccent);
     Label(dialog, "Hint", s.text("keysHint"), kTop, {0, -130}, {1000, 50}, 30, Palette::kMuted);
     auto* keys = screen->AddComponent<KeyBindingsPanel>();
@@ -382,6 +382,8 @@ GameObject* BuildSettingsPanel(GameObject* canvas, const MenuSettings& s) {
     GameObject* keys = KeysPanel(panel, s);
     MakeButton(panel, "KeysButton", s.text("keys"), {0.5f, 0}, {-520, 120}, kKeysButton,
                Palette::kSecondary, [keys] { keys->SetActive(true); });
+    // Drawn over every control of the settings.
+    keys->transform()->SetSiblingIndex(static_cast<int>(panel->transform()->children().size()) - 1);
     return Hidden(panel);
 }
 
