@@ -39,6 +39,8 @@ struct FocusState {
     std::optional<MoveDirection> held;
     float heldFor = 0;
     float sinceRepeat = 0;
+    const Selectable* flashed = nullptr;  // compared, never read
+    float flashLeft = 0;
 };
 
 FocusState& State() {
@@ -169,6 +171,10 @@ Selectable* FocusNavigator::focused() {
     return State().focused;
 }
 
+const Selectable* FocusNavigator::pressedByKey() {
+    return State().flashLeft > 0 ? State().flashed : nullptr;
+}
+
 bool FocusNavigator::focusVisible() {
     return State().visible && State().focused;
 }
@@ -196,6 +202,8 @@ bool FocusNavigator::Submit() {
     FocusState& s = State();
     s.visible = true;
     if (!s.focused) return false;
+    s.flashed = s.focused;
+    s.flashLeft = kPressFlash;
     s.focused->OnSubmit();
     return true;
 }
@@ -231,6 +239,7 @@ Selectable* FocusNavigator::Nearest(const Selectable& from,
 }
 
 void FocusNavigator::Frame(float realDelta) {
+    State().flashLeft -= realDelta;
     Track(realDelta);
     Directions(realDelta);
     for (const char* key : kSubmitKeys)

@@ -22,8 +22,13 @@ class FocusNavigator {
     static constexpr float kStickOn = 0.6f;
     static constexpr float kStickOff = 0.35f;
 
+    // A control pressed by keys looks pressed this long (real seconds).
+    static constexpr float kPressFlash = 0.12f;
+
     static Selectable* focused();
     static bool focusVisible();
+    // The control Return pressed within the last kPressFlash seconds, or nullptr.
+    static const Selectable* pressedByKey();
     // Focuses a control (a click focuses what it pressed); the frame stays as it is.
     static void SetFocus(Selectable* control);
     // Arrow, d-pad or stick: the control uses it or the focus moves. Shows the frame.

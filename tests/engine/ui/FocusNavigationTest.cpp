@@ -80,9 +80,14 @@ TEST_F(FocusNavigationTest, AScreenOpensOnItsMainActionAndReturnSpaceOrEnterPres
     Frames();
     EXPECT_EQ(FocusedName(), "B2");
     EXPECT_FALSE(FocusNavigator::focusVisible()) << "no frame until the keys are used";
-    Tap("Return");
+    Input::SetKey("Return", true);
+    Frames();
+    EXPECT_EQ(buttons["B2"]->state(), SelectionState::Pressed) << "a key press shows too";
+    Input::SetKey("Return", false);
+    Frames(8);
     Tap("Space");
     Tap("Keypad Enter");
+    Frames(8);
     EXPECT_EQ(clicks, "B2;B2;B2;");
     EXPECT_TRUE(FocusNavigator::focusVisible());
     EXPECT_EQ(buttons["B2"]->state(), SelectionState::Selected);
