@@ -134,6 +134,31 @@ TEST_F(MenuKeysAndPointerTest, ADueRewardOpensOnClaimAndItsPopupOnOk) {
     EXPECT_EQ(Focused(), "(nothing)") << "the claim is spent; Escape goes back";
 }
 
+TEST_F(MenuKeysAndPointerTest, ByKeysTheGarageSaysTheCoinsAreShortInAPopUpThatHoldsTheFocus) {
+    MainMenuManager* menu = Menu();
+    menu->EnableGaragePanel();
+    Seconds(0.6);
+    EXPECT_EQ(Focused(), "MenuCanvas/GaragePanel/ContinueButton");
+    FocusNavigator::SetFocus(
+        FindByPath("MenuCanvas/GaragePanel/RightArrow")->GetComponent<Button>());
+    Press("Return");  // the next bike, which is locked
+    Frames(2);
+    ASSERT_TRUE(VehicleCustomizationManager::selectedVehicle->isVehicleLocked);
+    FocusNavigator::SetFocus(
+        FindByPath("MenuCanvas/GaragePanel/PriceButton")->GetComponent<Button>());
+    Press("Return");  // no coins on a fresh profile
+    ASSERT_TRUE(Shown("MenuCanvas/GaragePanel/NotEnoughCashPopup"));
+    EXPECT_EQ(Focused(), "MenuCanvas/GaragePanel/NotEnoughCashPopup/CloseButton");
+    Press("Up");
+    Press("Left");
+    EXPECT_EQ(Focused(), "MenuCanvas/GaragePanel/NotEnoughCashPopup/CloseButton")
+        << "the garage behind the pop-up is out of reach";
+    Press("Return");
+    EXPECT_FALSE(Shown("MenuCanvas/GaragePanel/NotEnoughCashPopup"));
+    EXPECT_EQ(Focused(), "MenuCanvas/GaragePanel/PriceButton")
+        << "back on the garage, where SELECT would be";
+}
+
 TEST_F(MenuKeysAndPointerTest, ALockedChallengeSaysWhichOneToWinWithTheErrorSound) {
     MainMenuManager* menu = Menu();
     menu->EnableMissionSelection();
