@@ -7,6 +7,8 @@
 #include "WindowedFixture.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/FocusNavigator.hpp"
+#include "engine/ui/FocusScope.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -185,6 +187,50 @@ TEST_F(WindowedInputTest, ThePadRidesProportionallyAndNeverHoldsTheRidingKeys) {
 }
 
 // What the settings file keeps: the window's own size, and whether it is full screen.
+TEST_F(WindowedInputTest, APadAloneMovesTheMenuFocusAndPressesIt) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* screen = GameObject::Create("Menu", canvas);
+    screen->AddComponent<RectTransform>()->Stretch();
+    auto* scope = screen->AddComponent<FocusScope>();
+    std::string clicked;
+    std::vector<Button*> buttons;
+    for (const char* name : {"Play", "Settings", "Exit"}) {
+        GameObject* o = GameObject::Create(name, screen);
+        o->AddComponent<RectTransform>()->Place(
+            {0.5f, 0.8f - 0.3f * static_cast<float>(buttons.size())}, {0, 0}, {400, 120});
+        o->AddComponent<Image>();
+        buttons.push_back(o->AddComponent<Button>());
+        buttons.back()->onClick.Add([&clicked, name] { clicked += name; });
+    }
+    scope->mainAction = buttons[0];
+    const auto step = [this] {
+        host_->PumpEvents();
+        Draw();
+    };
+    step();
+    EXPECT_EQ(FocusNavigator::focused(), buttons[0]);
+    for (int press = 0; press < 2; ++press) {  // the first shows the focus, the second moves it
+        PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        step();
+        PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+        step();
+    }
+    EXPECT_EQ(FocusNavigator::focused(), buttons[1]);
+    EXPECT_TRUE(FocusNavigator::focusVisible());
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);  // the stick down (y grows downwards on a pad)
+    step();
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    step();
+    EXPECT_EQ(FocusNavigator::focused(), buttons[2]);
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    step();
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    step();
+    EXPECT_EQ(clicked, "Exit");
+}
+
 TEST_F(WindowedInputTest, ResizesAndFullScreenSwitchesAreReported) {
     std::vector<std::string> told;
     host_->OnWindowChanged([&](int w, int h, bool full) {
