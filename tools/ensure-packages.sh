@@ -33,6 +33,8 @@ velora_ensure_packages() {
     fi
 }
 
+# velora_build ROOT PRESET [TARGET]: configures and builds everything, or only TARGET.
 velora_build() {
-    cmake --preset "$2" -S "$1" >/dev/null && cmake --build --preset "$2" -j "$(nproc)"
+    cmake --preset "$2" -S "$1" >/dev/null &&
+        cmake --build --preset "$2" ${3:+--target "$3"} -j "$(nproc)"
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "apps/velora/AssetsLocator.hpp"
@@ -119,6 +120,15 @@ bool CheckLevel(const LaunchOptions& o) {
 
 // An endless ride may never end; an autoplay run stops after an hour of play.
 constexpr double kAutoplayLimit = 3600;
+// A headless run with no limit given stops, so a mistyped command never hangs a terminal or CI.
+constexpr double kHeadlessLimit = 30;
+
+// Real seconds the run may last: --seconds when given; a window is the player's until they quit.
+double RunLimit(const LaunchOptions& o, bool windowed) {
+    if (o.seconds) return *o.seconds;
+    if (o.autoplay) return kAutoplayLimit;
+    return windowed ? std::numeric_limits<double>::infinity() : kHeadlessLimit;
+}
 
 std::uint64_t Seed(const LaunchOptions& o) {
     if (o.seed) return *o.seed;
@@ -194,7 +204,7 @@ int Launch(const LaunchOptions& o) {
         server.Register("input", &VehicleInput::AutomationInput);
         code = server.Serve(std::cin, std::cout);
     } else {
-        const double seconds = o.seconds.value_or(o.autoplay ? kAutoplayLimit : 30.0);
+        const double seconds = RunLimit(o, window != nullptr);
         app.Run([&] {
             const bool rideDone = o.autoplay && AutoPilot::Instance && AutoPilot::Instance->done();
             return rideDone || Time::realtimeSinceStartup >= seconds - 1e-9;

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", o.assetsDir, "Folder of the game's authored data");
     cli.add_option("--seed", o.seed, "Seed of all randomness (default: from the clock)");
     cli.add_option("--seconds", o.seconds,
-                   "Stop after this many seconds of real time (default 30; with --autoplay, when "
-                   "the ride has ended)")
+                   "Stop after this many seconds of real time (default: a window runs until "
+                   "the player quits, a headless run stops after 30 s, --autoplay when the ride "
+                   "has ended)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--memory-mb", o.memoryMB, "Pretend the device has this much memory")
         ->check(CLI::PositiveNumber);

@@ -315,6 +315,10 @@ bool SdlHost::PumpEvents() {
                 if (e.key.repeat) break;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11)
                     SetFullscreen(!Screen::fullScreen());
+                // A window manager closes the window on Alt+F4; without one the game does.
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F4 &&
+                    (e.key.keysym.mod & KMOD_ALT))
+                    open = false;
                 // By position, so the riding keys sit in the same place on every layout.
                 if (const char* key = SDL_GetScancodeName(e.key.keysym.scancode); key && *key)
                     s.Hold(key, kKeyboard, e.type == SDL_KEYDOWN);

@@ -167,6 +167,11 @@ void VeloraProcess::Kill() {
     Reap(Clock::now() + kTimeout);
 }
 
+std::optional<int> VeloraProcess::ExitCodeWithin(std::chrono::seconds limit) {
+    if (!exitCode_) Reap(Clock::now() + limit);
+    return exitCode_;
+}
+
 void VeloraProcess::Reap(Clock::time_point deadline) {
     if (pidfd_ >= 0 && !WaitReadable(pidfd_, deadline)) return;
     int status = 0;

@@ -37,6 +37,9 @@ class VeloraProcess {
     int Wait(std::chrono::seconds limit = kTimeout);
     // Ends the game at once, as a crash or a killed app would.
     void Kill();
+    // The exit code if the game ends within `limit` (its input stays open), else nothing.
+    std::optional<int> ExitCodeWithin(std::chrono::seconds limit);
+    pid_t pid() const { return pid_; }
 
     // Everything read from standard output that was not a reply (after Wait).
     const std::string& output() const { return output_; }
