@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool verbose = false;
     std::optional<int> environment;  // 1..4
     bool night = false;
+    std::string testGamepad;  // FIFO of the virtual gamepad's input lines
 };
 
 // Starts the game; returns the process exit code (2 for broken content).

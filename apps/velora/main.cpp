@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--night", o.night, "Ride after dark");
     cli.add_flag("--verbose", o.verbose,
                  "Show every log line on standard error, not only warnings");
+    cli.add_option("--test-gamepad", o.testGamepad,
+                   "Attach a virtual gamepad driven by lines read from this FIFO "
+                   "(\"button a down\", \"axis lefty -20000\")")
+        ->group("Testing");
     CLI11_PARSE(cli, argc, argv);
     return velora::Launch(o);
 }

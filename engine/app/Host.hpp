@@ -17,10 +17,11 @@ struct HostOptions {
     // The window's icon: iconSize x iconSize RGBA pixels, rows from the top; empty for none.
     int iconSize = 0;
     std::vector<std::uint8_t> iconPixels;
+    std::string testGamepad;  // a FIFO feeding a virtual gamepad (tests only); empty: none
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Feeds this frame's input (keys, pointer, window events) into the engine.
     // Returns false when the user asked to close the window.
@@ -39,7 +40,7 @@ public:
 };
 
 class HeadlessHost final : public Host {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
     bool PumpEvents() override { return true; }
     double FrameDelta() override { return kFrame; }

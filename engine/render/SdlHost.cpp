@@ -16,6 +16,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/graphics/Screen.hpp"
 #include "engine/render/FrameRenderer.hpp"
+#include "engine/render/VirtualGamepad.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/FocusNavigator.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
@@ -90,6 +91,7 @@ struct SdlHost::Impl {
     bool sensors = false;
     std::vector<SDL_Sensor*> accelerometers;
     std::unique_ptr<FrameRenderer> renderer;
+    std::unique_ptr<VirtualGamepad> testGamepad;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<std::string, unsigned> held;
     PadState pad;
@@ -215,6 +217,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
     s.controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     s.sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
     if (s.sensors) s.OpenAccelerometers();
+    if (!options.testGamepad.empty()) {
+        std::string why;
+        s.testGamepad = s.controllers ? VirtualGamepad::Attach(options.testGamepad, &why) : nullptr;
+        if (!s.testGamepad) return fail(s.controllers ? why : "no game controller support");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -252,6 +259,7 @@ SdlHost::~SdlHost() {
     for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
     for (SDL_Sensor* sensor : s.accelerometers) SDL_SensorClose(sensor);
     if (s.sensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    s.testGamepad.reset();
     if (s.context) SDL_GL_MakeCurrent(s.window, s.context);
     s.renderer.reset();
     if (s.context) SDL_GL_DeleteContext(s.context);
@@ -294,6 +302,7 @@ void SdlHost::OnWindowChanged(std::function<void(int, int, bool)> listener) {
 bool SdlHost::PumpEvents() {
     Impl& s = *impl_;
     bool open = true;
+    if (s.testGamepad) s.testGamepad->Poll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
