@@ -40,11 +40,13 @@ TEST_F(WindowSessionTest, WindowStaysOpenUntilThePlayerClosesIt) {
     EXPECT_EQ(game->ExitCodeWithin(60s), std::nullopt) << "the window closed by itself";
     x.Close();
     EXPECT_EQ(game->Wait(20s), 0) << StandardError();
-    // "velora: ran N frames (T s)": the game's own clock went past the minute.
+    // "velora: ran N frames (T s)": frames kept coming past the old 30 s limit of the game's
+    // clock (which lags the wall clock by the start-up, and on a loaded machine by frames
+    // longer than the 1/3 s cap).
     const std::string& out = game->output();
     const auto open = out.find(" frames (");
     ASSERT_NE(open, std::string::npos) << out;
-    EXPECT_GE(std::atof(out.c_str() + open + 9), 60.0) << out;
+    EXPECT_GT(std::atof(out.c_str() + open + 9), 30.0) << out;
 }
 
 TEST_F(WindowSessionTest, AltF4Quits) {
