@@ -68,6 +68,7 @@ class MenuLoader {
         "lockedChallenge",
         "lockedBike",
         "lockedOption",
+        "rideAgain",
     };
     static MenuSettings Load();  // throws ContentError
 };

@@ -29,6 +29,8 @@ void VehicleColorManager::OnEnable() {
 
 void VehicleColorManager::OnDisable() {
     VehicleCustomizationManager::vehicleChangeDelegate().Remove(changed_);
+    // Leaving the tab (not the scene) on an unpaid preview puts the bike's own paint back.
+    if (checkingColor && !gameObject()->destroyed()) ChangeColorInStart();
 }
 
 void VehicleColorManager::Start() {

@@ -29,6 +29,8 @@ void VehicleShadowHandler::OnEnable() {
 
 void VehicleShadowHandler::OnDisable() {
     VehicleCustomizationManager::vehicleChangeDelegate().Remove(changed_);
+    // Leaving the tab (not the scene) on an unpaid preview puts the bike's own light back.
+    if (IsLocked(selectedShadow) && !gameObject()->destroyed()) ChangeShadowInStart();
 }
 
 void VehicleShadowHandler::Start() {

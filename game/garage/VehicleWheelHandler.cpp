@@ -29,6 +29,8 @@ void VehicleWheelHandler::OnEnable() {
 
 void VehicleWheelHandler::OnDisable() {
     VehicleCustomizationManager::vehicleChangeDelegate().Remove(changed_);
+    // Leaving the tab (not the scene) on an unpaid preview puts the bike's own wheels back.
+    if (IsLocked(selectedWheel) && !gameObject()->destroyed()) ChangeWheelInStart();
 }
 
 void VehicleWheelHandler::Start() {

@@ -32,6 +32,40 @@ bool TutorialsPending() {
 void MainMenuManager::Awake() {
     Instance = this;
     if (SoundsManager::Instance) soundsManager = SoundsManager::Instance;
+    // A new launch offers the mode and highway of the last ride again.
+    if (PlayerPrefHandler::lastRideMode() >= 0) RestoreLastRide();
+}
+
+void MainMenuManager::RestoreLastRide() {
+    PlayerPrefHandler::mode = PlayerPrefHandler::lastRideMode() == static_cast<int>(Mode::Endless)
+                                  ? Mode::Endless
+                                  : Mode::Level;
+    Env_Select(PlayerPrefHandler::lastRideHighway());
+}
+
+void MainMenuManager::RememberRide() {
+    PlayerPrefHandler::lastRideMode(static_cast<int>(PlayerPrefHandler::mode));
+    PlayerPrefHandler::lastRideHighway(static_cast<int>(PlayerPrefHandler::enviroments));
+}
+
+bool MainMenuManager::HasLastRide() {
+    return PlayerPrefHandler::lastRideMode() >= 0;
+}
+
+void MainMenuManager::RideAgain() {
+    if (!HasLastRide()) {
+        EnableGaragePanel();
+        return;
+    }
+    RestoreLastRide();
+    // The career's last challenge, while it is still open to ride; else the list.
+    if (PlayerPrefHandler::mode == Mode::Level && PlayerPrefHandler::CurrentlevelUnlock() == 0) {
+        EnableMissionSelection();
+        return;
+    }
+    RememberRide();
+    GameplayLoaded();
+    if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(3);
 }
 
 void MainMenuManager::OnDestroy() {
@@ -243,6 +277,7 @@ void MainMenuManager::Env_Select(int count) {
 
 void MainMenuManager::EnableNextPanelFromEnv() {
     if (PlayerPrefHandler::mode == Mode::Endless) {
+        RememberRide();
         if (SceneLoader::Instance) SceneLoader::Instance->LoadNewScene(3);
         return;
     }
@@ -367,6 +402,8 @@ void MainMenuManager::Describe(Reflector& r) {
     r.Method("WatchAdToGetCoinsRewardSucessfull",
              &MainMenuManager::WatchAdToGetCoinsRewardSucessfull);
     r.Method("GameplayLoaded", &MainMenuManager::GameplayLoaded);
+    r.Method("RememberRide", &MainMenuManager::RememberRide);
+    r.Method("RideAgain", &MainMenuManager::RideAgain);
 }
 
 }  // namespace velora

@@ -88,11 +88,17 @@ class MainMenuManager final : public Component {
     void PlayBackExitClickSound();
     void WatchAdToGetCoinsRewardSucessfull();
     void GameplayLoaded();
+    // Stores the mode and highway of the ride being started, for the next visit and launch.
+    void RememberRide();
+    // The last ride again, straight from the main menu; before any ride, the way in (garage).
+    void RideAgain();
+    static bool HasLastRide();
 
     void Describe(Reflector& r) override;
 
   private:
     Routine StartUp();
+    void RestoreLastRide();
     Routine BannerStep();
     void ReturnFromSettings();
     void Play(SoundClip clip) const;

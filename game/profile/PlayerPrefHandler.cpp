@@ -7,7 +7,9 @@
 namespace velora {
 
 namespace {
-std::string Keyed(const char* prefix, int index) { return prefix + std::to_string(index); }
+std::string Keyed(const char* prefix, int index) {
+    return prefix + std::to_string(index);
+}
 }  // namespace
 
 Event<>& PlayerPrefHandler::updateCashDelegate() {
@@ -15,14 +17,20 @@ Event<>& PlayerPrefHandler::updateCashDelegate() {
     return event;
 }
 
-int PlayerPrefHandler::coins() { return PlayerPrefs::GetInt("Coins", 0); }
+int PlayerPrefHandler::coins() {
+    return PlayerPrefs::GetInt("Coins", 0);
+}
 void PlayerPrefHandler::coins(int value) {
     PlayerPrefs::SetInt("Coins", value);
     if (updateCashDelegate().HasSubscribers()) updateCashDelegate().Invoke();
 }
 
-int PlayerPrefHandler::selectedVehicle() { return PlayerPrefs::GetInt("selectedVehicle", 0); }
-void PlayerPrefHandler::selectedVehicle(int value) { PlayerPrefs::SetInt("selectedVehicle", value); }
+int PlayerPrefHandler::selectedVehicle() {
+    return PlayerPrefs::GetInt("selectedVehicle", 0);
+}
+void PlayerPrefHandler::selectedVehicle(int value) {
+    PlayerPrefs::SetInt("selectedVehicle", value);
+}
 
 int PlayerPrefHandler::unlockSelectedVehicle() {
     return PlayerPrefs::GetInt(Keyed("unlockSelectedVehicle", selectedVehicle()), 0);
@@ -34,8 +42,12 @@ bool PlayerPrefHandler::initializedUnlockVehicle() {
     return PlayerPrefs::HasKey(Keyed("unlockSelectedVehicle", selectedVehicle()));
 }
 
-int PlayerPrefHandler::levelSelected() { return PlayerPrefs::GetInt("levelSelected", 0); }
-void PlayerPrefHandler::levelSelected(int value) { PlayerPrefs::SetInt("levelSelected", value); }
+int PlayerPrefHandler::levelSelected() {
+    return PlayerPrefs::GetInt("levelSelected", 0);
+}
+void PlayerPrefHandler::levelSelected(int value) {
+    PlayerPrefs::SetInt("levelSelected", value);
+}
 
 int PlayerPrefHandler::CurrentlevelUnlock() {
     return PlayerPrefs::GetInt(Keyed("CurrentSelected", levelSelected()), 0);
@@ -44,16 +56,48 @@ void PlayerPrefHandler::CurrentlevelUnlock(int value) {
     PlayerPrefs::SetInt(Keyed("CurrentSelected", levelSelected()), value);
 }
 
-int PlayerPrefHandler::qualitySettings() { return PlayerPrefs::GetInt("QualitySetting", 0); }
-void PlayerPrefHandler::qualitySettings(int value) { PlayerPrefs::SetInt("QualitySetting", value); }
-float PlayerPrefHandler::sfxVolume() { return PlayerPrefs::GetFloat("sfxVolume", 1); }
-void PlayerPrefHandler::sfxVolume(float value) { PlayerPrefs::SetFloat("sfxVolume", value); }
-float PlayerPrefHandler::musicVolume() { return PlayerPrefs::GetFloat("MUSIC_VOLUME", 1); }
-void PlayerPrefHandler::musicVolume(float value) { PlayerPrefs::SetFloat("MUSIC_VOLUME", value); }
-int PlayerPrefHandler::controlsValue() { return PlayerPrefs::GetInt("controlsValue", 0); }
-void PlayerPrefHandler::controlsValue(int value) { PlayerPrefs::SetInt("controlsValue", value); }
-int PlayerPrefHandler::autoRace() { return PlayerPrefs::GetInt("autoRace", 0); }
-void PlayerPrefHandler::autoRace(int value) { PlayerPrefs::SetInt("autoRace", value); }
+int PlayerPrefHandler::qualitySettings() {
+    return PlayerPrefs::GetInt("QualitySetting", 0);
+}
+void PlayerPrefHandler::qualitySettings(int value) {
+    PlayerPrefs::SetInt("QualitySetting", value);
+}
+float PlayerPrefHandler::sfxVolume() {
+    return PlayerPrefs::GetFloat("sfxVolume", 1);
+}
+void PlayerPrefHandler::sfxVolume(float value) {
+    PlayerPrefs::SetFloat("sfxVolume", value);
+}
+float PlayerPrefHandler::musicVolume() {
+    return PlayerPrefs::GetFloat("MUSIC_VOLUME", 1);
+}
+void PlayerPrefHandler::musicVolume(float value) {
+    PlayerPrefs::SetFloat("MUSIC_VOLUME", value);
+}
+int PlayerPrefHandler::controlsValue() {
+    return PlayerPrefs::GetInt("controlsValue", 0);
+}
+void PlayerPrefHandler::controlsValue(int value) {
+    PlayerPrefs::SetInt("controlsValue", value);
+}
+int PlayerPrefHandler::autoRace() {
+    return PlayerPrefs::GetInt("autoRace", 0);
+}
+void PlayerPrefHandler::autoRace(int value) {
+    PlayerPrefs::SetInt("autoRace", value);
+}
+int PlayerPrefHandler::lastRideMode() {
+    return PlayerPrefs::GetInt("LastRideMode", -1);
+}
+void PlayerPrefHandler::lastRideMode(int value) {
+    PlayerPrefs::SetInt("LastRideMode", value);
+}
+int PlayerPrefHandler::lastRideHighway() {
+    return PlayerPrefs::GetInt("LastRideHighway", 0);
+}
+void PlayerPrefHandler::lastRideHighway(int value) {
+    PlayerPrefs::SetInt("LastRideHighway", value);
+}
 
 std::string PlayerPrefHandler::lastDateTime() {
     return PlayerPrefs::GetString("lastDateTime", DateTime::MinValue().ToString());

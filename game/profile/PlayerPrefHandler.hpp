@@ -9,7 +9,7 @@
 namespace velora {
 
 class PlayerPrefHandler {
-public:
+  public:
     enum class Mode { Endless = 0, Level = 1 };
     enum class env { env1 = 0, env2 = 1, env3 = 2, env4 = 3 };
     enum class typeForInterstital { unlockCars = 0, earnByVideoAd = 1, none = 2 };
@@ -41,6 +41,12 @@ public:
     static void controlsValue(int value);
     static int autoRace();
     static void autoRace(int value);
+    // The last ride started from the menu, for "ride again": its mode (-1 before the first
+    // ride) and its highway.
+    static int lastRideMode();
+    static void lastRideMode(int value);
+    static int lastRideHighway();
+    static void lastRideHighway(int value);
     static std::string lastDateTime();
     static void lastDateTime(const std::string& value);
     static int GetRewardDayValue(int rewardIndex);
@@ -53,7 +59,7 @@ public:
 };
 
 class PlayerPrefsX {
-public:
+  public:
     // Stores 1 or 0 under `name`; false if the store failed the write.
     static bool SetBool(const std::string& name, bool value);
 };

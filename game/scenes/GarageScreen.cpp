@@ -38,6 +38,7 @@
 #include "game/garage/WheelPrefab.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/MenuToast.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 #include "game/visuals/BikeModel.hpp"
@@ -409,17 +410,71 @@ void UpgradeRow(GameObject* tab, const std::string& name, const std::string& tit
     price = ButtonText(button);
 }
 
-void UpgradeTab(GameObject* tabs, VehicleCustomizationManager* garage, const GarageSettings& g) {
+// Asks once before coins go on an upgrade: "BUY SPEED LEVEL 3 FOR 500 COINS?". The question
+// holds what YES buys.
+struct UpgradeQuestion {
+    GameObject* popup = nullptr;
+    Text* message = nullptr;
+    std::function<void()> buy;
+};
+
+std::shared_ptr<UpgradeQuestion> AskBeforeUpgrading(GameObject* panel) {
+    auto q = std::make_shared<UpgradeQuestion>();
+    q->popup = Panel(panel, "ConfirmUpgradePopup", kCentre, {0, 0}, {1000, 420}, Palette::kPanel);
+    q->message = Label(q->popup, "Message", "", {0.5f, 1}, {0, -130}, {940, 140}, 48);
+    UpgradeQuestion* raw = q.get();
+    MakeButton(q->popup, "YesButton", "BUY", {0.5f, 0}, {200, 100}, {320, 110}, Palette::kAccent,
+               [raw] {
+                   raw->popup->SetActive(false);
+                   if (raw->buy) raw->buy();
+               });
+    MakeButton(q->popup, "NoButton", "NOT NOW", {0.5f, 0}, {-200, 100}, {320, 110},
+               Palette::kSecondary, [raw] { raw->popup->SetActive(false); });
+    q->popup->SetActive(false);
+    return q;
+}
+
+// A buy button of one track: too few coins goes straight to the handler (its not-enough-coins
+// pop-up); otherwise the question comes first.
+std::function<void()> Asking(std::shared_ptr<UpgradeQuestion> q, VehicleUpgradesHandler* up,
+                             const char* title, int (VehicleInformation::*level)() const,
+                             void (VehicleUpgradesHandler::*buy)()) {
+    return [q, up, title, level, buy] {
+        const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
+        if (!bike) return;
+        const int l = (bike->*level)();
+        if (l < 0 || l >= static_cast<int>(up->upgrades.size())) return;
+        const int price = up->upgrades[static_cast<std::size_t>(l)].price;
+        if (up->isDebugMode || PlayerPrefHandler::coins() < price) {
+            (up->*buy)();
+            return;
+        }
+        q->message->text = std::string("BUY ") + title + " LEVEL " + std::to_string(l + 1) +
+                           " FOR " + std::to_string(price) + " COINS?";
+        q->buy = [up, buy] { (up->*buy)(); };
+        q->popup->SetActive(true);
+    };
+}
+
+void UpgradeTab(GameObject* panel, GameObject* tabs, VehicleCustomizationManager* garage,
+                const GarageSettings& g) {
     GameObject* tab = Tab(tabs, "UpgradeTab");
     auto* up = tab->AddComponent<VehicleUpgradesHandler>();
     up->vehicleCustomizationManager = garage;
     up->upgrades = g.upgrades;
+    const auto ask = AskBeforeUpgrading(panel);
     UpgradeRow(tab, "Speed", "SPEED", 250, up->speedButton, up->speedLevelText, up->speedPriceText,
-               up->speedDots, [up] { up->BuySpeedUpgrade(); });
+               up->speedDots,
+               Asking(ask, up, "SPEED", &VehicleInformation::speedUpgradeLevel,
+                      &VehicleUpgradesHandler::BuySpeedUpgrade));
     UpgradeRow(tab, "Handling", "HANDLING", 160, up->handingButton, up->handlingLevelText,
-               up->handlingPriceText, up->handlingDots, [up] { up->BuyHandlingUpgrade(); });
+               up->handlingPriceText, up->handlingDots,
+               Asking(ask, up, "HANDLING", &VehicleInformation::handlingUpgradeLevel,
+                      &VehicleUpgradesHandler::BuyHandlingUpgrade));
     UpgradeRow(tab, "Brake", "BRAKES", 70, up->breakButton, up->breakHandlingText,
-               up->breakPriceText, up->BrakeDots, [up] { up->BuyBrakeUpgrade(); });
+               up->breakPriceText, up->BrakeDots,
+               Asking(ask, up, "BRAKES", &VehicleInformation::breakingUpgradeLevel,
+                      &VehicleUpgradesHandler::BuyBrakeUpgrade));
     garage->customizationPanels.push_back(tab);
 }
 
@@ -484,7 +539,7 @@ GameObject* BuildGarageScreen(GameObject* canvas) {
     WheelTab(tabs, garage, settings);
     LightTab(tabs, garage, settings);
     StanceTab(tabs, garage, settings);
-    UpgradeTab(tabs, garage, settings);
+    UpgradeTab(panel, tabs, garage, settings);
     TabToggles(panel, garage, settings.customizationMode);
 
     garage->notEnoughCashPopup = Popup(panel, "NotEnoughCashPopup", "NOT ENOUGH COINS",
@@ -495,6 +550,9 @@ GameObject* BuildGarageScreen(GameObject* canvas) {
     offline->GetComponentInChildren<Button>(true)->onClick.Add(
         [offline] { offline->SetActive(false); });
     video->notInternetConnected = offline;
+    // The upgrade question stands over the tab row too.
+    Transform* question = panel->transform()->Find("ConfirmUpgradePopup");
+    question->SetSiblingIndex(static_cast<int>(panel->transform()->childCount()) - 1);
 
     TakesFocus(panel, garage->continueButton->GetComponent<Button>());
     panel->SetActive(false);

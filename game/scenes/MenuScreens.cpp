@@ -52,6 +52,7 @@ constexpr Vector2 kClaimAt{0, -300};
 constexpr Vector2 kCollectOkAt{0, -110};
 constexpr Vector2 kPlayAt{0, 40};
 constexpr Color kToast{0.02f, 0.03f, 0.06f, 0.92f};
+constexpr float kRideAgainGap = 290;  // PLAY and RIDE AGAIN side by side
 
 // An empty full-screen container: the panels draw over the scene's backdrop.
 GameObject* Container(GameObject* parent, const std::string& name) {
@@ -185,6 +186,41 @@ GameObject* RewardCard(GameObject* parent, int index, const Lumo_RewardItem& car
     return o;
 }
 
+// What "ride again" starts: "ENDLESS - Frost Pass", "CHALLENGE 5 - Harbour City".
+std::string LastRide() {
+    const auto& environments = GameContent::Get().environments;
+    const auto e = static_cast<std::size_t>(PlayerPrefHandler::lastRideHighway());
+    const std::string highway = e < environments.size() ? environments[e].displayName : "";
+    const std::string ride =
+        PlayerPrefHandler::lastRideMode() == static_cast<int>(PlayerPrefHandler::Mode::Endless)
+            ? "ENDLESS"
+            : "CHALLENGE " + std::to_string(PlayerPrefHandler::levelSelected() + 1);
+    return ride + " - " + highway;
+}
+
+// Beside PLAY once there was a ride: the same ride again in one press. Before the first ride
+// PLAY stands alone in the middle, where the menu tutorial points.
+void RideAgainButton(GameObject* panel, const MenuSettings& s, MainMenuManager* menu,
+                     GameObject* play) {
+    Button* again = MakeButton(panel, "RideAgainButton", s.text("rideAgain"), kCentre,
+                               kPlayAt + Vector2(kRideAgainGap, 0), kBig, Palette::kAccent,
+                               [menu] { menu->RideAgain(); });
+    Text* title = again->transform()->Find("Label")->gameObject()->GetComponent<Text>();
+    title->GetComponent<RectTransform>()->anchoredPosition = {0, 16};
+    title->fontSize = 48;
+    Text* what = Label(again->gameObject(), "LastRide", "", {0.5f, 0}, {0, 24}, {kBig.x - 20, 34},
+                       26, Palette::kBackdrop);
+    const auto refresh = [again, what, play] {
+        const bool shown = MainMenuManager::HasLastRide();
+        again->gameObject()->SetActive(shown);
+        play->GetComponent<RectTransform>()->anchoredPosition =
+            kPlayAt - Vector2(shown ? kRideAgainGap : 0, 0);
+        if (shown) what->text = LastRide();
+    };
+    refresh();  // the menu opens on this panel
+    panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add(refresh);
+}
+
 GameObject* Highlight(GameObject* tutorial, const std::string& name, const std::string& label,
                       const std::string& hint, Vector2 at, Vector2 size,
                       std::function<void()> onClick) {
@@ -209,6 +245,7 @@ MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, Mai
                                    kBig, Palette::kAccent, [menu] { menu->EnableGaragePanel(); })
                             ->gameObject();
     TakesFocus(screen.panel, screen.playButton->GetComponent<Button>());
+    RideAgainButton(screen.panel, s, menu, screen.playButton);
     MakeButton(screen.panel, "DailyRewardButton", s.text("dailyReward"), kCentre, {-300, -120},
                kWide, Palette::kSecondary, [menu, rewards] {
                    menu->EnableDailyReward();
@@ -275,6 +312,11 @@ GameObject* BuildEnvPanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
     TakesFocus(panel,
                MakeButton(panel, "ConfirmButton", s.text("confirm"), {0.5f, 0}, {0, 140}, kBig,
                           Palette::kAccent, [menu] { menu->EnableNextPanelFromEnv(); }));
+    // Opens on the highway chosen last, remembered across launches.
+    panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add([markers] {
+        const auto chosen = static_cast<std::size_t>(PlayerPrefHandler::enviroments);
+        for (std::size_t k = 0; k < markers->size(); ++k) (*markers)[k]->SetActive(k == chosen);
+    });
     return panel;
 }
 
@@ -307,6 +349,7 @@ GameObject* BuildCareerPanel(GameObject* canvas, const MenuSettings& s,
     });
     TakesFocus(panel, MakeButton(panel, "StartButton", s.text("ride"), {0.5f, 0}, {0, 110}, kBig,
                                  Palette::kAccent, [menu] {
+                                     menu->RememberRide();
                                      menu->GameplayLoaded();
                                      if (SceneLoader::Instance)
                                          SceneLoader::Instance->LoadNewScene(3);

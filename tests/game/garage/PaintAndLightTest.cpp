@@ -143,6 +143,29 @@ TEST_F(PaintAndLightTest, PaintPreviewsThenTheResetShowsTheFactoryPaintAndTheHan
     EXPECT_EQ(SelectedVehicleProperties::SelectedVehicleColor, Options().vehicleColors[2].color);
 }
 
+// A previewed option the player has not bought goes when the tab is left: the bike shows
+// what it owns again, and the buy button is gone.
+TEST_F(PaintAndLightTest, LeavingTheTabOnAnUnpaidPreviewPutsTheOwnedLookBack) {
+    VehiclePropertiesHandler* look = Preview();
+    Tab(CustomizationMode::vehicleColor);
+    auto* paint = Find<VehicleColorManager>();
+    const int free = FirstOption(Options().vehicleColors, false, 1);
+    paint->ChangeColor(free);
+    paint->ChangeColor(FirstOption(Options().vehicleColors, true));
+    Tab(CustomizationMode::vehicleUpgrade);
+    EXPECT_EQ(Paint(), Options().vehicleColors[static_cast<std::size_t>(free)].color);
+    EXPECT_FALSE(Shown(paint->BuyButton));
+
+    Tab(CustomizationMode::vehicleShadowColor);
+    auto* light = Find<VehicleShadowHandler>();
+    light->ChangeColor(FirstOption(Options().vehicleLightColors, true));
+    EXPECT_EQ(look->shadowProjector->material, look->colorShadowMaterial) << "previewed";
+    Tab(CustomizationMode::vehicleColor);
+    EXPECT_EQ(look->shadowProjector->material, look->defaultShadowMaterial) << "owned: plain";
+    EXPECT_EQ(Bike(0).lightColor, 0);
+    EXPECT_FALSE(Shown(light->BuyButton));
+}
+
 TEST_F(PaintAndLightTest, OptionZeroIsThePlainShadowAndTheOthersTintPoolAndSprite) {
     Tab(CustomizationMode::vehicleShadowColor);
     auto* light = Find<VehicleShadowHandler>();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The upgrades tab and the stats bars: levels, dots, prices, "UPGRADED", the coins they cost.
 #include "GarageFixture.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace velora::test {
 namespace {
@@ -82,6 +83,38 @@ TEST_F(UpgradesTest, TooFewCoinsShowThePopupAndChangeNothing) {
     EXPECT_EQ(PlayerPrefHandler::coins(), Price(0) - 1);
     EXPECT_TRUE(Played(SoundClip::errorSound));
     EXPECT_FALSE(Played(SoundClip::PurchaseSound));
+}
+
+// A press of a buy button asks once, naming what and for how much; only YES spends. With too
+// few coins there is nothing to ask: the not-enough-coins pop-up comes at once.
+TEST_F(UpgradesTest, TheBuyButtonAsksOnceBeforeSpendingCoins) {
+    const std::string tab = "MenuCanvas/GaragePanel/TabPanels/UpgradeTab/";
+    const std::string question = "MenuCanvas/GaragePanel/ConfirmUpgradePopup";
+    auto press = [](const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(EventSystem::Click(FindByPath(path), &error)) << path << ": " << error;
+    };
+    PlayerPrefHandler::coins(Price(0) + Price(1));
+    press(tab + "SpeedButton");
+    ASSERT_TRUE(Shown(At(question)));
+    EXPECT_EQ(TextAt(question + "/Message"),
+              "BUY SPEED LEVEL 1 FOR " + std::to_string(Price(0)) + " COINS?");
+    EXPECT_EQ(PlayerPrefHandler::coins(), Price(0) + Price(1)) << "nothing spent yet";
+    press(question + "/NoButton");
+    EXPECT_FALSE(Shown(At(question)));
+    EXPECT_EQ(Bike(0).speedUpgradeLevel(), 0);
+
+    press(tab + "SpeedButton");
+    press(question + "/YesButton");
+    EXPECT_FALSE(Shown(At(question)));
+    EXPECT_EQ(Bike(0).speedUpgradeLevel(), 1);
+    EXPECT_EQ(PlayerPrefHandler::coins(), Price(1));
+
+    PlayerPrefHandler::coins(Price(0) - 1);
+    press(tab + "BrakeButton");
+    EXPECT_FALSE(Shown(At(question)));
+    EXPECT_TRUE(Shown(garage->notEnoughCashPopup));
+    EXPECT_EQ(Bike(0).breakingUpgradeLevel(), 0);
 }
 
 TEST_F(UpgradesTest, DotsFollowTheShownBikeAndTheTabOpensOnItsLevels) {

@@ -51,6 +51,21 @@ TEST_F(WheelsAndStanceTest, AdoptingAFreeWheelFitsItAndRecordsItAsUnlockedForTha
     EXPECT_FALSE(Shown(wheels->BuyButton));
 }
 
+TEST_F(WheelsAndStanceTest, LeavingTheTabOnAnUnpaidWheelFitsTheOwnedOneAgain) {
+    Tab(CustomizationMode::vehicleTyre);
+    auto* wheels = Find<VehicleWheelHandler>();
+    const int free = FirstWheel(false);
+    wheels->ChangeWheels(free);
+    wheels->ChangeWheels(FirstWheel(true));
+    Frames(1);
+    ASSERT_EQ(Fitted().front(), ModelName(FirstWheel(true))) << "previewed";
+    Tab(CustomizationMode::vehicleColor);
+    Frames(1);
+    EXPECT_EQ(Fitted(), (std::vector<std::string>{ModelName(free), ModelName(free)}));
+    EXPECT_FALSE(Shown(wheels->BuyButton));
+    EXPECT_EQ(Bike(0).selectedWheelIndex, free);
+}
+
 TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyItsPrice) {
     Tab(CustomizationMode::vehicleTyre);
     auto* wheels = Find<VehicleWheelHandler>();
