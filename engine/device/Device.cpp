@@ -33,6 +33,7 @@ struct DeviceState {
     int sleepTimeout = -2;  // the platform's system setting
     bool launchUrls = false;
     bool quit = false;
+    bool networkAllowed = false;
     std::vector<std::string> hosts;
 };
 DeviceState& S() {
@@ -90,28 +91,50 @@ int Device::systemMemorySize() {
     static const int real = ReadMemInfoMB();
     return real;
 }
-void Device::OverrideMemoryMB(std::optional<int> mb) { S().memoryMB = mb; }
+void Device::OverrideMemoryMB(std::optional<int> mb) {
+    S().memoryMB = mb;
+}
 
 NetworkReachability Device::internetReachability() {
     bool online;
     if (S().online) {
         online = *S().online;
     } else {
-        online = g_probe.load() == 1;
+        online = S().networkAllowed && g_probe.load() == 1;
     }
     return online ? NetworkReachability::ReachableViaLocalAreaNetwork
                   : NetworkReachability::NotReachable;
 }
-void Device::OverrideOnline(std::optional<bool> online) { S().online = online; }
+void Device::OverrideOnline(std::optional<bool> online) {
+    S().online = online;
+}
 
 void Device::SetReachabilityHosts(std::vector<std::string> hostPorts) {
     std::lock_guard lock(g_probeMutex);
-    S().hosts = hostPorts;
-    if (!S().online && !hostPorts.empty()) StartProbe(std::move(hostPorts));
+    S().hosts = std::move(hostPorts);
+    if (S().networkAllowed && !S().online && !S().hosts.empty()) StartProbe(S().hosts);
 }
 
-int Device::apiLevel() { return S().apiLevel; }
-void Device::SetApiLevel(int level) { S().apiLevel = level; }
+void Device::AllowNetwork() {
+    if (S().networkAllowed) return;
+    S().networkAllowed = true;
+    Debug::Log("The player allowed the network");
+    std::lock_guard lock(g_probeMutex);
+    if (!S().online && !S().hosts.empty()) StartProbe(S().hosts);
+}
+bool Device::networkAllowed() {
+    return S().networkAllowed;
+}
+bool Device::reachabilityKnown() {
+    return S().online.has_value() || S().networkAllowed;
+}
+
+int Device::apiLevel() {
+    return S().apiLevel;
+}
+void Device::SetApiLevel(int level) {
+    S().apiLevel = level;
+}
 
 DateTime Device::Now() {
     if (!S().nowBase) return DateTime::LocalNow();
@@ -123,12 +146,24 @@ void Device::OverrideNow(std::optional<DateTime> now) {
     S().nowSetAt = Time::realtimeSinceStartup;
 }
 
-int Device::GetQualityLevel() { return S().quality; }
-void Device::SetQualityLevel(int level) { S().quality = level; }
-int Device::targetFrameRate() { return S().targetFrameRate; }
-void Device::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-int Device::sleepTimeout() { return S().sleepTimeout; }
-void Device::SetSleepTimeout(int value) { S().sleepTimeout = value; }
+int Device::GetQualityLevel() {
+    return S().quality;
+}
+void Device::SetQualityLevel(int level) {
+    S().quality = level;
+}
+int Device::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Device::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+int Device::sleepTimeout() {
+    return S().sleepTimeout;
+}
+void Device::SetSleepTimeout(int value) {
+    S().sleepTimeout = value;
+}
 
 bool Device::OpenURL(std::string_view url) {
     if (!(url.starts_with("http://") || url.starts_with("https://"))) {
@@ -147,11 +182,19 @@ bool Device::OpenURL(std::string_view url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
-void Device::SetLaunchUrls(bool launch) { S().launchUrls = launch; }
+void Device::SetLaunchUrls(bool launch) {
+    S().launchUrls = launch;
+}
 
-void Device::Quit() { S().quit = true; }
-bool Device::quitRequested() { return S().quit; }
+void Device::Quit() {
+    S().quit = true;
+}
+bool Device::quitRequested() {
+    return S().quit;
+}
 
-void Device::Reset() { S() = DeviceState{}; }
+void Device::Reset() {
+    S() = DeviceState{};
+}
 
 }  // namespace velora

@@ -19,14 +19,21 @@ enum class NetworkReachability {
 };
 
 class Device {
-public:
+  public:
     static int systemMemorySize();  // MB
     static void OverrideMemoryMB(std::optional<int> mb);
 
     static NetworkReachability internetReachability();
     static void OverrideOnline(std::optional<bool> online);
-    // Without an override, reachability is a real TCP check of these "host:port" entries.
+    // Without an override, reachability is a real TCP check of these "host:port" entries,
+    // made once the player has allowed the network.
     static void SetReachabilityHosts(std::vector<std::string> hostPorts);
+    // Nothing uses the network before the player agrees to it: until then the reachability
+    // check does not run (no connection is reported) and the services hold their requests.
+    static void AllowNetwork();
+    static bool networkAllowed();
+    // False while the connection is unknown: no override, and the check not yet allowed.
+    static bool reachabilityKnown();
 
     static int apiLevel();
     static void SetApiLevel(int level);

@@ -113,7 +113,8 @@ void AnalyticsSdk::Append(const std::string& line) {
 
 void AnalyticsSdk::LateFrame() {
     queue_.Drain();
-    if (!collector_ || pending_.empty() || inFlight_) return;
+    // Events wait (bounded like any unsent batch) until the player allows the network.
+    if (!collector_ || pending_.empty() || inFlight_ || !Device::networkAllowed()) return;
     const bool due = Time::realtimeSinceStartup >= nextFlushAt_;
     const bool full = pending_.size() >= static_cast<std::size_t>(settings_.collector.batchSize);
     // After a failure even a full batch waits, so an absent collector is not asked every frame.

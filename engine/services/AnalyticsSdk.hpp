@@ -3,7 +3,8 @@
 // The analytics SDK: a dependency check, a collection switch, events with one text
 // parameter and user properties. Every logged event is appended as one JSON line to the
 // data directory's analytics log and recorded for automation (kind "analytics"); with a
-// collector address, events are also posted in batches from a background thread.
+// collector address, events are also posted in batches from a background thread, once the
+// player has allowed the network.
 #include <deque>
 #include <filesystem>
 #include <fstream>

@@ -43,7 +43,7 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view text) {
     const std::size_t slash = rest.find_first_of("/?#");
     std::string_view authority = rest.substr(0, slash);
     a.target_ = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
-    if (a.target_.front() != '/') a.target_.insert(0, "/");
+    if (a.target_.front() != '/') a.target_ = "/" + a.target_;  // not insert: GCC 12 -O3 warns
     if (const auto hash = a.target_.find('#'); hash != std::string::npos) a.target_.resize(hash);
     if (authority.find('@') != std::string_view::npos) return std::nullopt;
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.hpp"
+#include "engine/device/Device.hpp"
 #include "engine/services/HttpQuery.hpp"
 
 namespace velora {
@@ -111,18 +112,38 @@ void RemoteConfigService::FetchConfigs(const ConfigAttributes& userAttributes,
     std::string target = address_->target();
     for (const auto& [key, value] : userAttributes) HttpQuery::Append(target, "user." + key, value);
     for (const auto& [key, value] : appAttributes) HttpQuery::Append(target, "app." + key, value);
+    if (!Device::networkAllowed()) {
+        if (!heldBack_) Debug::Log("Remote configuration fetch waits until the network is allowed");
+        heldBack_ = std::move(target);  // the latest request goes once the player agrees
+        return;
+    }
+    Send(std::move(target));
+}
+
+void RemoteConfigService::LateFrame() {
+    queue_.Drain();
+    if (heldBack_ && Device::networkAllowed()) Send(*std::exchange(heldBack_, std::nullopt));
+}
+
+void RemoteConfigService::OnReset() {
+    queue_.Clear();
+    heldBack_.reset();
+}
+
+void RemoteConfigService::Send(std::string target) {
     ++inFlight_;
-    worker_.Submit([this, address = *address_, target, timeout = timeoutSeconds_] {
-        Fetched f = Fetch(address, target, timeout);
-        queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
-            if (f.arrived)
-                Apply(std::move(f.config), f.response);
-            else
-                Debug::LogWarning("Remote configuration fetch from " + origin +
-                                  " got no document: " + f.problem);
+    worker_.Submit(
+        [this, address = *address_, target = std::move(target), timeout = timeoutSeconds_] {
+            Fetched f = Fetch(address, target, timeout);
+            queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
+                if (f.arrived)
+                    Apply(std::move(f.config), f.response);
+                else
+                    Debug::LogWarning("Remote configuration fetch from " + origin +
+                                      " got no document: " + f.problem);
+            });
+            --inFlight_;  // after the post, so that !busy() means the result is queued
         });
-        --inFlight_;  // after the post, so that !busy() means the result is queued
-    });
 }
 
 void RemoteConfigService::Apply(Config config, const ConfigResponse& response) {

@@ -50,15 +50,20 @@ class RemoteConfigService final : public System {
     // A fetch is on its way (for tests and diagnostics).
     bool busy() const { return inFlight_.load() > 0; }
 
-    void LateFrame() override { queue_.Drain(); }
-    void OnReset() override { queue_.Clear(); }
+    // A fetch asked for before the player allowed the network, sent once they do.
+    bool heldBack() const { return heldBack_.has_value(); }
+
+    void LateFrame() override;
+    void OnReset() override;
 
   private:
+    void Send(std::string target);
     void Apply(std::map<std::string, bool, std::less<>> config, const ConfigResponse& response);
 
     std::optional<HttpAddress> address_;
     float timeoutSeconds_;
     std::map<std::string, bool, std::less<>> config_;
+    std::optional<std::string> heldBack_;  // the request target
     std::atomic<int> inFlight_{0};
     MainThreadQueue queue_;
     HttpWorker worker_;  // last: joined before the queue goes

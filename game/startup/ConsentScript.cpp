@@ -10,7 +10,9 @@
 
 namespace velora {
 
-void ConsentScript::Start() { StartCoroutine(Begin()); }
+void ConsentScript::Start() {
+    StartCoroutine(Begin());
+}
 
 Routine ConsentScript::Begin() {
     if (!PlayerPrefs::HasKey("tutorials")) PlayerPrefs::SetInt("tutorials", 0);
@@ -18,6 +20,7 @@ Routine ConsentScript::Begin() {
     Device::SetTargetFrameRate(60);
     soundsManager = SoundsManager::Instance;
     if (PlayerPrefs::GetInt("IsFirsttime", 0) != 0) {
+        Device::AllowNetwork();  // agreed at an earlier launch
         if (dialog) dialog->SetActive(false);
         Invoke("No", 0.1f, [this] { No(); });
     } else {
@@ -29,6 +32,7 @@ Routine ConsentScript::Begin() {
 void ConsentScript::Yes() {
     if (loadingScreen) loadingScreen->SetActive(true);
     PlayerPrefs::SetInt("IsFirsttime", 1);
+    Device::AllowNetwork();
     if (dialog) dialog->SetActive(false);
     PlayerPrefs::SetInt("tutorials", 1);
     StartCoroutine(loadScene(0.3f));
@@ -40,14 +44,19 @@ void ConsentScript::No() {
     StartCoroutine(loadScene(0.3f));
 }
 
+// Before the player agrees the connection is not checked, and the documents they are asked to
+// accept must still open: the browser reports a missing connection itself.
+bool ConsentScript::LinksMayOpen() {
+    return !Device::reachabilityKnown() ||
+           Device::internetReachability() != NetworkReachability::NotReachable;
+}
+
 void ConsentScript::openPrivacyPolicy() {
-    if (Device::internetReachability() != NetworkReachability::NotReachable)
-        Device::OpenURL(PrivacyPolicyLink);
+    if (LinksMayOpen()) Device::OpenURL(PrivacyPolicyLink);
 }
 
 void ConsentScript::openTermPolicy() {
-    if (Device::internetReachability() != NetworkReachability::NotReachable)
-        Device::OpenURL(TermConditionsLink);
+    if (LinksMayOpen()) Device::OpenURL(TermConditionsLink);
 }
 
 Routine ConsentScript::loadScene(float wait) {

@@ -12,7 +12,7 @@ class SoundsManager;
 // the splash scene, directly.
 class ConsentScript final : public Component {
     VELORA_COMPONENT(ConsentScript)
-public:
+  public:
     GameObject* dialog = nullptr;
     GameObject* loadingScreen = nullptr;
     std::string PrivacyPolicyLink;
@@ -29,8 +29,9 @@ public:
     Routine loadScene(float wait);
     void Describe(Reflector& r) override;
 
-private:
+  private:
     Routine Begin();
+    static bool LinksMayOpen();
 };
 
 }  // namespace velora

@@ -57,7 +57,8 @@ fs::path VeloraProcess::Binary() {
     return test::BinDir() / "velora";
 }
 
-VeloraProcess::VeloraProcess(const std::vector<std::string>& args, const fs::path& stderrFile)
+VeloraProcess::VeloraProcess(const std::vector<std::string>& args, const fs::path& stderrFile,
+                             const std::vector<std::string>& wrapper)
     : stderrFile_(stderrFile) {
     IgnoreBrokenPipes();
     int in[2];
@@ -74,13 +75,14 @@ VeloraProcess::VeloraProcess(const std::vector<std::string>& args, const fs::pat
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string binary = Binary().string();
-    std::vector<std::string> words{binary};
+    std::vector<std::string> words = wrapper;
+    words.push_back(Binary().string());
     words.insert(words.end(), args.begin(), args.end());
+    const std::string binary = words.front();
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);

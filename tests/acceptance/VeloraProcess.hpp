@@ -23,7 +23,9 @@ class VeloraProcess {
     // `velora` in $VELORA_BIN, else beside the test program.
     static std::filesystem::path Binary();
 
-    VeloraProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile);
+    // `wrapper` (a command and its arguments, such as a tracer) runs the binary when given.
+    VeloraProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile,
+                  const std::vector<std::string>& wrapper = {});
     ~VeloraProcess();
     VeloraProcess(const VeloraProcess&) = delete;
     VeloraProcess& operator=(const VeloraProcess&) = delete;

@@ -128,6 +128,28 @@ TEST_F(AnalyticsSdkTest, FullBatchesGoAtOnceAndAPartialBatchAfterItsWait) {
     EXPECT_EQ(inbox.names, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+TEST_F(AnalyticsSdkTest, EventsStayLocalUntilTheNetworkIsAllowed) {
+    Inbox inbox;
+    LocalServer server([&](httplib::Server& s) {
+        s.Post("/collect",
+               [&](const httplib::Request& req, httplib::Response& res) { inbox.Take(req, res); });
+    });
+    WithoutConsent();
+    AnalyticsSdk sdk(Settings(server.Url("/collect")), dir.path());
+    Enable(sdk);
+    for (const char* name : {"a", "b", "c", "d"}) sdk.LogEvent(name, name, "v");
+    Advance(12);  // past the batch size and two flush waits
+    EXPECT_FALSE(sdk.uploading());
+    EXPECT_EQ(inbox.received(), 0u);
+    EXPECT_EQ(sdk.pendingUpload(), 4u);
+    EXPECT_EQ(Lines(dir.path() / "analytics.jsonl").size(), 4u) << "the local log is written";
+
+    Device::AllowNetwork();
+    ASSERT_TRUE(FramesUntil([&] { return inbox.received() == 3 && !sdk.uploading(); }));
+    std::lock_guard lock(inbox.mutex);
+    EXPECT_EQ(inbox.names, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(AnalyticsSdkTest, AFailedUploadIsRetriedLaterWithoutLosingOrRepeatingEvents) {
     Inbox inbox;
     inbox.failuresLeft = 2;

@@ -77,6 +77,37 @@ TEST_F(RemoteConfigServiceTest, ASlowServerNeverHoldsUpAFrame) {
     EXPECT_TRUE(service.GetBool("openApp", false));
 }
 
+TEST_F(RemoteConfigServiceTest, AFetchBeforeTheNetworkIsAllowedWaitsAndGoesOnceItIs) {
+    std::atomic<int> requests{0};
+    std::string user;
+    LocalServer server([&](httplib::Server& s) {
+        s.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+            ++requests;
+            user = req.get_param_value("user.id");
+            res.set_content(R"({"openApp": true})", "application/json");
+        });
+    });
+    WithoutConsent();
+    RemoteConfigService service(At(server.Url("/")));
+    int completions = 0;
+    service.FetchCompleted.Add([&](const ConfigResponse&) { ++completions; });
+    service.FetchConfigs({{"id", "1"}}, {});
+    service.FetchConfigs({{"id", "2"}}, {});
+    Frames(120);
+    EXPECT_TRUE(service.heldBack());
+    EXPECT_FALSE(service.busy()) << "nothing was handed to the network thread";
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(completions, 0);
+
+    Device::AllowNetwork();
+    ASSERT_TRUE(FramesUntil([&] { return completions == 1; }));
+    Frames(5);
+    EXPECT_EQ(requests, 1) << "one fetch, the latest asked for";
+    EXPECT_EQ(user, "2");
+    EXPECT_FALSE(service.heldBack());
+    EXPECT_TRUE(service.GetBool("openApp", false));
+}
+
 TEST_F(RemoteConfigServiceTest, NoAddressMeansNoFetchAndNoCompletion) {
     for (const char* url : {"", "file:///etc/hosts", "ftp://127.0.0.1/"}) {
         SCOPED_TRACE(url);

@@ -29,7 +29,13 @@ class ServicesFixture : public ::testing::Test {
         Runtime::Reset();
         Device::Reset();
         Device::OverrideOnline(true);
+        Device::AllowNetwork();  // a player who agreed, unless a test says otherwise
         Recorder::Clear();
+    }
+    // The player has not agreed yet; the device still reports a connection.
+    static void WithoutConsent() {
+        Device::Reset();
+        Device::OverrideOnline(true);
     }
     void TearDown() override {
         Runtime::Reset();

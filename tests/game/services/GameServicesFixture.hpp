@@ -55,6 +55,7 @@ class GameServicesFixture : public ::testing::Test {
         Runtime::Reset();
         Device::Reset();
         Device::OverrideOnline(true);
+        Device::AllowNetwork();  // the player agreed at an earlier launch
         Device::OverrideMemoryMB(4096);
         PlayerPrefs::Bind(nullptr);
         PlayerPrefs::Store().DeleteAll();

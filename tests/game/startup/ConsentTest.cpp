@@ -36,8 +36,10 @@ TEST_P(ConsentAnswerTest, StoresTheAnswerAndGoesOnToTheSplash) {
     EXPECT_TRUE(store().HasKey("tutorials"));
     EXPECT_EQ(store().GetInt("tutorials", -1), 0);
     EXPECT_FALSE(store().HasKey("IsFirsttime"));
+    EXPECT_FALSE(Device::networkAllowed()) << "the network waits for the answer";
 
     Click((std::string(kDialog) + "/" + a.button).c_str());
+    EXPECT_EQ(Device::networkAllowed(), a.consentStored) << "only an acceptance allows it";
     EXPECT_FALSE(Shown(kDialog));
     EXPECT_TRUE(Shown(kWaiting));
     EXPECT_EQ(store().HasKey("IsFirsttime"), a.consentStored);
@@ -50,6 +52,7 @@ TEST_P(ConsentAnswerTest, StoresTheAnswerAndGoesOnToTheSplash) {
     RunFor(0.3);
     EXPECT_EQ(Shown(kDialog), a.dialogAtNextLaunch);
     EXPECT_EQ(store().GetInt("tutorials", -1), a.tutorials);
+    EXPECT_EQ(Device::networkAllowed(), a.consentStored) << "at the next launch";
 }
 
 TEST_F(ConsentTest, ALaterLaunchSkipsTheDialogAndKeepsFinishedTutorials) {
@@ -69,24 +72,32 @@ TEST_F(ConsentTest, ALaterLaunchSkipsTheDialogAndKeepsFinishedTutorials) {
     EXPECT_EQ(store().GetInt("IsFirsttime"), 1);
 }
 
-TEST_F(ConsentTest, PolicyLinksOpenOnlyWhenOnline) {
+// Before the player agrees the connection is not checked, so it is unknown: the documents to
+// accept must open all the same (the browser reports a missing connection).
+TEST_F(ConsentTest, PolicyLinksOpenUnlessTheDeviceIsKnownToBeOffline) {
     const ConsentSettings& s = GameContent::Get().startup.consent;
     Launch();
     ASSERT_GT(RunUntil([] { return Shown(kDialog); }, 0.2), 0);
-    for (bool online : {false, true}) {
-        Device::OverrideOnline(online);
+    const struct {
+        std::optional<bool> online;
+        bool opens;
+    } cases[] = {{false, false}, {true, true}, {std::nullopt, true}};
+    for (const auto& c : cases) {
+        Device::OverrideOnline(c.online);
         Recorder::Clear();
         Click("ConsentCanvas/Dialog/PrivacyButton");
         Click("ConsentCanvas/Dialog/TermsButton");
         std::size_t next = 0;
         const auto urls = Recorder::Since("urls", 0, &next);
-        ASSERT_EQ(urls.size(), online ? 2u : 0u) << "online " << online;
-        if (online) {
+        const std::string label = c.online ? (*c.online ? "online" : "offline") : "unknown";
+        ASSERT_EQ(urls.size(), c.opens ? 2u : 0u) << label;
+        if (c.opens) {
             EXPECT_EQ(urls[0].find("url")->asString(), s.PrivacyPolicyLink);
             EXPECT_EQ(urls[1].find("url")->asString(), s.TermConditionsLink);
         }
     }
     EXPECT_TRUE(Shown(kDialog)) << "the links must not answer the dialog";
+    EXPECT_FALSE(Device::networkAllowed());
 }
 
 }  // namespace
