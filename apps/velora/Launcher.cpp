@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apps/velora/Launcher.hpp"
 
+#include <sysexits.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,17 @@ fs::path AssetsDirectory(const LaunchOptions& o) {
     return AssetsLocator::Find(AssetsLocator::BinaryDir());
 }
 
+// The logs' folder: the data folder when one is given, else $XDG_STATE_HOME/velora.
+fs::path LogDirectory(const LaunchOptions& o, const fs::path& dataDir) {
+    if (!o.dataDir.empty()) return dataDir;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "velora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/state/velora";
+    return dataDir;
+}
+constexpr int kLoggedRuns = 5;
+
 bool PrepareDataDirectory(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -115,7 +128,7 @@ bool CheckLevel(const LaunchOptions& o) {
     const auto count = GameContent::Get().missions.size();
     if (!o.level || (*o.level >= 1 && static_cast<std::size_t>(*o.level) <= count)) return true;
     std::cerr << "velora: --level " << *o.level << " is not a challenge; the career has 1 to "
-              << count << '\n';
+              << count << " (see velora --help)\n";
     return false;
 }
 
@@ -149,11 +162,13 @@ int Launch(const LaunchOptions& o) {
         std::cerr << "velora: " << e.what() << '\n';
         return 2;
     }
-    if (!CheckLevel(o)) return 1;
+    if (!CheckLevel(o)) return EX_USAGE;
 
     const fs::path dataDir = DataDirectory(o);
     if (!PrepareDataDirectory(dataDir)) return 1;
-    Debug::OpenLogFile(dataDir / "velora.log");
+    const fs::path log = LogDirectory(o, dataDir) / "velora.log";
+    if (!Debug::OpenLogFile(log, kLoggedRuns, std::string("velora ") + VELORA_VERSION + " started"))
+        std::cerr << "velora: cannot write the log " << log << "; logging to standard error only\n";
     Debug::SetConsoleVerbose(o.verbose);
     Recorder::SetEnabled(o.automation);  // only a protocol client reads the recorded events
 

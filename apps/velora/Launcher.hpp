@@ -32,7 +32,7 @@ struct LaunchOptions {
     std::string testGamepad;  // FIFO of the virtual gamepad's input lines
 };
 
-// Starts the game; returns the process exit code (2 for broken content).
+// Starts the game; returns the process exit code (1 data folder, 2 broken content, 64 usage).
 int Launch(const LaunchOptions& options);
 
 }  // namespace velora

@@ -5,6 +5,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/Recorder.hpp"
 
 namespace velora {
@@ -19,6 +21,26 @@ std::shared_ptr<spdlog::logger>& Logger() {
         return l;
     }();
     return logger;
+}
+
+spdlog::sink_ptr& FileSink() {
+    static spdlog::sink_ptr sink;
+    return sink;
+}
+
+std::filesystem::path Numbered(const std::filesystem::path& file, int run) {
+    if (run == 0) return file;
+    return file.parent_path() /
+           (file.stem().string() + "." + std::to_string(run) + file.extension().string());
+}
+
+// velora.log becomes velora.1.log, velora.1.log becomes velora.2.log, ..., and the oldest of
+// `runs` goes, so the new run starts an empty file.
+void KeepEarlierRuns(const std::filesystem::path& file, int runs) {
+    std::error_code ec;
+    std::filesystem::remove(Numbered(file, std::max(runs - 1, 0)), ec);
+    for (int run = runs - 2; run >= 0; --run)
+        std::filesystem::rename(Numbered(file, run), Numbered(file, run + 1), ec);
 }
 
 void Write(spdlog::level::level_enum level, std::string_view levelName, std::string_view text) {
@@ -39,16 +61,24 @@ void Debug::LogError(std::string_view text) {
     Write(spdlog::level::err, "error", text);
 }
 
-bool Debug::OpenLogFile(const std::filesystem::path& file) {
+bool Debug::OpenLogFile(const std::filesystem::path& file, int runs, std::string_view firstLine) {
+    auto& sinks = Logger()->sinks();
+    if (FileSink()) std::erase(sinks, FileSink());
+    FileSink().reset();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    KeepEarlierRuns(file, runs);
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
-        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        Logger()->sinks().push_back(sink);
-        Logger()->flush_on(spdlog::level::warn);
-        return true;
+        FileSink() = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
     } catch (const spdlog::spdlog_ex&) {
         return false;
     }
+    FileSink()->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    if (!firstLine.empty())
+        FileSink()->log(spdlog::details::log_msg("velora", spdlog::level::info, firstLine));
+    sinks.push_back(FileSink());
+    Logger()->flush_on(spdlog::level::warn);
+    return true;
 }
 
 void Debug::SetQuiet(bool quiet) {

@@ -13,8 +13,11 @@ class Debug {
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
 
-    // Logs go to standard error and, once opened, to this file too.
-    static bool OpenLogFile(const std::filesystem::path& file);
+    // Logs go to standard error and, once opened, to `file` too (replacing an earlier file),
+    // which starts with `firstLine` when one is given (file only: not recorded, not shown).
+    // The logs of the `runs` - 1 runs before stay beside it, newest first: velora.1.log, ...
+    static bool OpenLogFile(const std::filesystem::path& file, int runs = 1,
+                            std::string_view firstLine = {});
     static void SetQuiet(bool quiet);  // no console output (benchmarks)
     // Console shows warnings and errors only; plain log lines still reach the file and the
     // recorder (a ride logs a line at every lane change).

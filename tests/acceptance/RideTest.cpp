@@ -117,7 +117,7 @@ TEST_F(RideTest, TheBuiltInRiderWinsADistanceChallengeAndTheCareerMovesOn) {
 TEST_F(RideTest, ALevelOutsideTheCareerIsRefused) {
     auto game = Start({"--headless", "--autoplay", "--level", "51", "--data-dir",
                        dataDir().string(), "--assets", Assets().string()});
-    EXPECT_EQ(game->Wait(), 1);
+    EXPECT_EQ(game->Wait(), 64) << "a usage error";
     EXPECT_NE(StandardError().find("--level 51"), std::string::npos) << StandardError();
 }
 
