@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -115,8 +116,14 @@ class PrivacyTest : public AcceptanceTest {
         const std::vector<std::string> args{
             "--headless", "--automation",     "--seed",   "1",
             "--data-dir", dataDir().string(), "--assets", LoopbackAssets().string()};
+        // The leak checker of a sanitizer build refuses to run under a tracer; leaks are the
+        // other tests' business.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                                      (asan && *asan ? ":" : "") + "detect_leaks=0";
         const std::vector<std::string> strace{
-            "strace", "-f", "-ttt", "-e", "trace=socket,connect", "-o", trace().string()};
+            "strace",  "-f", "-ttt",          "-e", "trace=socket,connect", "-E",
+            sanitizer, "-o", trace().string()};
         return std::make_unique<VeloraProcess>(args, scratch() / "stderr.txt", strace);
     }
     fs::path trace() const { return scratch() / "trace.txt"; }
