@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/scenes/UiKit.hpp"
 
@@ -63,7 +64,21 @@ TestAdOverlay* TestAdOverlay::Build(GameObject* parent) {
     return overlay;
 }
 
+void TestAdOverlay::OnEnable() {
+    back_ = VehicleInput::OnBack().Add([this] {
+        if (fullScreen && fullScreen->activeSelf()) closeOnNextFrame_ = true;
+    });
+}
+
+void TestAdOverlay::OnDisable() {
+    VehicleInput::OnBack().Remove(back_);
+}
+
 void TestAdOverlay::Update() {
+    if (closeOnNextFrame_) {
+        closeOnNextFrame_ = false;
+        Close();
+    }
     sinceLook_ += Time::unscaledDeltaTime;
     if (sinceLook_ < kLookInterval) return;
     sinceLook_ = 0;

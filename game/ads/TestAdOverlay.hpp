@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 
 namespace velora {
 
@@ -22,6 +23,8 @@ class TestAdOverlay final : public Component {
     Text* closesIn = nullptr;              // seconds left on screen
     std::vector<GameObject*> bannerBoxes;  // reused, oldest banner first
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     // The full-screen ad's close control: before its end the ad counts as skipped.
     void Close();
@@ -38,6 +41,9 @@ class TestAdOverlay final : public Component {
     void ShowBanners();
 
     float sinceLook_ = kLookInterval;
+    // Escape closes the ad on the next frame, so the screen under it does not also hear it.
+    bool closeOnNextFrame_ = false;
+    EventHandle back_;
     std::vector<int> bannerIds_;  // per box, the banner it shows
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/FocusScope.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
@@ -26,6 +27,13 @@ using env = PlayerPrefHandler::env;
 
 bool TutorialsPending() {
     return PlayerPrefs::GetInt("tutorials", 0) == 1;
+}
+
+// Escape belongs to the screen on top: under a full-screen ad (drawn by the long-lived ad
+// manager, outside the menu's scene) the menu stays where it is.
+bool MenuOnTop(const GameObject* menu) {
+    const FocusScope* top = FocusScope::Topmost();
+    return !top || top->gameObject()->scene() == menu->scene();
 }
 }  // namespace
 
@@ -74,7 +82,9 @@ void MainMenuManager::OnDestroy() {
 
 void MainMenuManager::OnEnable() {
     cash_ = PlayerPrefHandler::updateCashDelegate().Add([this] { UpdateCashText(); });
-    back_ = VehicleInput::OnBack().Add([this] { BackButton(); });
+    back_ = VehicleInput::OnBack().Add([this] {
+        if (MenuOnTop(gameObject())) BackButton();
+    });
     if (soundsManager) soundsManager->ChangeSFXVolume(-80);
     Invoke("ResetSFXVolume", kSfxMuteTime, [this] {
         if (!soundsManager) return;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The overlay that draws the simulated ads: the full-screen ad with its close control and
 // countdown, and the banners as boxes at their places, looked at on real time.
+#include "engine/core/Input.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/SimulatedAdMobSdk.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/ads/TestAdOverlay.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -46,6 +48,26 @@ TEST_F(TestAdOverlayTest, AFullScreenAdIsDrawnUntilItsCloseControlSkipsIt) {
     EXPECT_FALSE(network().showing().has_value());
     EXPECT_FALSE(overlay->fullScreen->activeInHierarchy());
     Time::timeScale = 1;
+}
+
+TEST_F(TestAdOverlayTest, EscapeClosesTheFullScreenAdAfterTheScreensUnderItSawItCovered) {
+    ads->RequestAdmobInterstitial();
+    Run(2);
+    ads->ShowInterstitialAds();
+    Run(0.5);
+    ASSERT_TRUE(overlay->fullScreen->activeInHierarchy());
+    bool adUpWhenHeard = false;
+    auto heard = VehicleInput::OnBack().Add(
+        [&] { adUpWhenHeard = overlay->fullScreen->activeInHierarchy(); });
+    Input::SetKey("Escape", true);
+    Frames(1);
+    Input::SetKey("Escape", false);
+    Frames(1);
+    VehicleInput::OnBack().Remove(heard);
+    EXPECT_TRUE(adUpWhenHeard) << "a screen under the ad can see it was covered";
+    EXPECT_FALSE(overlay->fullScreen->activeInHierarchy());
+    Run(0.2);
+    EXPECT_FALSE(network().showing().has_value());
 }
 
 TEST_F(TestAdOverlayTest, VisibleBannersAreBoxesOnTheirEdgeAndHiddenOnesGo) {

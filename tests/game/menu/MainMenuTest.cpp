@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "MenuFixture.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/scenes/UiKit.hpp"
 
 namespace velora::test {
 namespace {
@@ -106,6 +108,28 @@ TEST_F(MainMenuTest, EscapeActsAsTheBackButton) {
     Input::SetKey("Escape", true);
     Frames(1);
     Input::SetKey("Escape", false);
+    ExpectOnly(P::garagePanel);
+}
+
+// A full-screen ad is drawn by the long-lived ad manager over the menu: Escape is the ad's.
+TEST_F(MainMenuTest, EscapeUnderAFullScreenAdLeavesTheMenuWhereItIs) {
+    menu->EnableModePanel();
+    GameObject* ad = UiKit::Canvas("AdCanvas", 200);
+    DontDestroyOnLoad(ad);
+    GameObject* screen = UiKit::FullScreen(ad, "Ad", UiKit::Palette::kBackdrop);
+    UiKit::TakesFocus(screen, UiKit::MakeButton(screen, "Close", "X", {1, 1}, {-90, -90},
+                                                {120, 120}, UiKit::Palette::kSecondary, [] {}));
+    Frames(1);
+    auto escape = [] {
+        Input::SetKey("Escape", true);
+        Frames(1);
+        Input::SetKey("Escape", false);
+        Frames(1);
+    };
+    escape();
+    ExpectOnly(P::modeSelectionPanel);
+    ad->SetActive(false);
+    escape();
     ExpectOnly(P::garagePanel);
 }
 
