@@ -35,8 +35,15 @@ void SettingsHandler::Start() {
 Routine SettingsHandler::StartUp() {
     co_await WaitForSecondsRealtime(kListenWait);
     AttachListeners();
-    qualityLevel = PlayerPrefHandler::qualitySettings();
-    SetQualitySettings(qualityLevel);
+    // Before any choice the panel only shows the level in use (the loading screen's, from the
+    // memory): opening the settings chooses nothing.
+    if (PlayerPrefHandler::hasQualitySettings()) {
+        qualityLevel = PlayerPrefHandler::qualitySettings();
+        SetQualitySettings(qualityLevel);
+    } else {
+        qualityLevel = Device::GetQualityLevel();
+        ShowQuality();
+    }
     ShowControls(PlayerPrefHandler::controlsValue());
     const bool autoRace = PlayerPrefHandler::autoRace() != 0;
     Set(autoRaceToggle, autoRace);
@@ -109,12 +116,12 @@ void SettingsHandler::SetQualitySettings(int index) {
     SetGraphicsQuality(index);
 }
 
-// The choice is stored for the label; the engine stays on the highest level (the loading
-// screen sets it from the device memory on every scene change anyway).
+// The choice is what is drawn (lights, particles, light pools, the mirror, draw distance),
+// at once and at every later scene change.
 void SettingsHandler::SetGraphicsQuality(int index) {
     PlayClick();
     PlayerPrefHandler::qualitySettings(index);
-    Device::SetQualityLevel(kAppliedQuality);
+    Device::SetQualityLevel(index);
     ShowQuality();
 }
 

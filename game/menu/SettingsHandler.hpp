@@ -18,7 +18,6 @@ class SettingsHandler final : public Component {
     VELORA_COMPONENT(SettingsHandler)
   public:
     static constexpr int kQualityLevels = 3;
-    static constexpr int kAppliedQuality = 2;
     static constexpr float kListenWait = 0.1f;   // real time
     static constexpr float kSoundsQuietFor = 1;  // real time, after the listeners
 

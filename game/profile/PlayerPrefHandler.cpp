@@ -56,6 +56,9 @@ void PlayerPrefHandler::CurrentlevelUnlock(int value) {
     PlayerPrefs::SetInt(Keyed("CurrentSelected", levelSelected()), value);
 }
 
+bool PlayerPrefHandler::hasQualitySettings() {
+    return PlayerPrefs::HasKey("QualitySetting");
+}
 int PlayerPrefHandler::qualitySettings() {
     return PlayerPrefs::GetInt("QualitySetting", 0);
 }

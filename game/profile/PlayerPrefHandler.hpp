@@ -32,6 +32,8 @@ class PlayerPrefHandler {
     static int CurrentlevelUnlock();
     static void CurrentlevelUnlock(int value);
     static int qualitySettings();
+    // The player has chosen a graphics level in the settings.
+    static bool hasQualitySettings();
     static void qualitySettings(int value);
     static float sfxVolume();
     static void sfxVolume(float value);

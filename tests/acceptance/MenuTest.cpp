@@ -179,5 +179,39 @@ TEST_F(MenuTest, ANewPlayerBuysABikeAndRidesTheFirstChallengeOnIt) {
     EXPECT_EQ(game->Wait(), 0);
 }
 
+// What a player sets in the settings is there at the next launch: both volumes, the steering
+// controls and the graphics level, which the loading screen then applies instead of its own.
+TEST_F(MenuTest, SettingsAreKeptAcrossARelaunch) {
+    const std::string panel = "MenuCanvas/SettingPanel/";
+    {
+        auto game = NewPlayerInTheMenu();
+        Advance(*game, 2);
+        Call(*game, "MainMenuManager", "EnableSettings");
+        Advance(*game, 1.5);
+        Ok(*game, {{"cmd", "set"}, {"path", panel + "SfxSlider"}, {"value", -20}});
+        Ok(*game, {{"cmd", "set"}, {"path", panel + "MusicSlider"}, {"value", -30}});
+        Ok(*game, {{"cmd", "set"}, {"path", panel + "SteeringToggle"}, {"value", true}});
+        Click(*game, panel + "QualityDown");
+        Advance(*game, 0.2);
+        EXPECT_EQ(Device(*game)["quality"], 1) << "drawn at once";
+        Ok(*game, {{"cmd", "quit"}});
+        EXPECT_EQ(game->Wait(), 0);
+    }
+    auto game = Launch();
+    ASSERT_GT(AdvanceToScene(*game, 2, 15), 0);
+    Advance(*game, 1);
+    EXPECT_EQ(Device(*game)["quality"], 1) << "the loading screen applied the choice";
+    Call(*game, "MainMenuManager", "EnableSettings");
+    Advance(*game, 1.5);
+    EXPECT_FLOAT_EQ(Get(*game, panel + "SfxSlider")["value"].get<float>(), -20);
+    EXPECT_FLOAT_EQ(Get(*game, panel + "MusicSlider")["value"].get<float>(), -30);
+    EXPECT_TRUE(Get(*game, panel + "SteeringToggle")["isOn"].get<bool>());
+    EXPECT_FALSE(Get(*game, panel + "ButtonsToggle")["isOn"].get<bool>());
+    EXPECT_EQ(TextOf(*game, panel + "QualityText"), MenuAsset()["qualityNames"][1]);
+    EXPECT_EQ(PrefInt(*game, "controlsValue"), 1);
+    Ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->Wait(), 0);
+}
+
 }  // namespace
 }  // namespace velora::acceptance

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings panel of the real menu: volumes reach the mixer and the profile at once, the
-// quality choice wraps while the engine stays on its highest level, and the panel shows the
-// stored controls without clicking.
+// quality choice wraps and is what the engine draws, and the panel shows the stored controls
+// without clicking.
 #include "MenuFixture.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/ui/Slider.hpp"
@@ -28,7 +28,7 @@ class SettingsTest : public MenuFixture {
     }
 };
 
-TEST_F(SettingsTest, QualityWrapsBothWaysAndTheEngineStaysOnItsHighestLevel) {
+TEST_F(SettingsTest, QualityWrapsBothWaysAndTheEngineDrawsTheChoice) {
     SettingsHandler* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     struct Case {
@@ -42,12 +42,22 @@ TEST_F(SettingsTest, QualityWrapsBothWaysAndTheEngineStaysOnItsHighestLevel) {
         settings->ChangeQualitySettings(c.step);
         EXPECT_EQ(settings->qualityLevel, c.to);
         EXPECT_EQ(PlayerPrefHandler::qualitySettings(), c.to);
-        EXPECT_EQ(Device::GetQualityLevel(), SettingsHandler::kAppliedQuality);
+        EXPECT_EQ(Device::GetQualityLevel(), c.to);
         EXPECT_EQ(TextAt("MenuCanvas/SettingPanel/QualityText"),
                   GameContent::Get().menu.qualityNames[static_cast<std::size_t>(c.to)]);
     }
     Click("MenuCanvas/SettingPanel/QualityDown");  // from 0
     EXPECT_EQ(PlayerPrefHandler::qualitySettings(), 2);
+}
+
+// Before any choice the panel shows the level in use and stores nothing new by opening.
+TEST_F(SettingsTest, APanelOpenedBeforeAnyChoiceShowsTheLevelInUse) {
+    Device::SetQualityLevel(2);
+    OpenSettings();
+    EXPECT_EQ(TextAt("MenuCanvas/SettingPanel/QualityText"),
+              GameContent::Get().menu.qualityNames[2]);
+    EXPECT_EQ(Device::GetQualityLevel(), 2);
+    EXPECT_FALSE(PlayerPrefHandler::hasQualitySettings()) << "the memory still decides";
 }
 
 TEST_F(SettingsTest, MovingAVolumeSliderChangesTheMixerAndStoresTheValueAtOnce) {

@@ -53,18 +53,26 @@ INSTANTIATE_TEST_SUITE_P(Memory, QualityTest,
                              return std::to_string(info.param.memoryMB) + "MB";
                          });
 
-TEST_P(QualityTest, IsSetFromMemory0_2SecondsAfterEveryLoadOverridingTheSettings) {
+TEST_P(QualityTest, IsSetFromMemory0_2SecondsAfterEveryLoadUntilThePlayerChooses) {
     Device::OverrideMemoryMB(GetParam().memoryMB);
     Device::SetQualityLevel(1);
-    PlayerPrefHandler::qualitySettings(1);
     SceneLoader::Instance->LoadNewScene(3);
     Frames(11);
     EXPECT_EQ(Device::GetQualityLevel(), 1);
     Frames(1);
     EXPECT_EQ(Device::GetQualityLevel(), GetParam().quality);
-    EXPECT_EQ(PlayerPrefHandler::qualitySettings(), 1) << "the stored choice is left alone";
     ASSERT_GT(RunUntil([] { return ActiveScene() == 3; }), 0);
     EXPECT_EQ(Device::GetQualityLevel(), GetParam().quality);
+}
+
+// The settings' choice is what every later load applies, whatever the memory.
+TEST_P(QualityTest, ThePlayersChoiceWinsOverTheMemoryAtEveryLoad) {
+    Device::OverrideMemoryMB(GetParam().memoryMB);
+    PlayerPrefHandler::qualitySettings(1);
+    SceneLoader::Instance->LoadNewScene(3);
+    ASSERT_GT(RunUntil([] { return ActiveScene() == 3; }), 0);
+    EXPECT_EQ(Device::GetQualityLevel(), 1);
+    EXPECT_EQ(PlayerPrefHandler::qualitySettings(), 1);
 }
 
 // What the bar shows in each frame's render, up to the frame the next scene replaces it.
