@@ -10,6 +10,7 @@
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/graphics/Light.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/content/GameContent.hpp"
@@ -23,6 +24,7 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/DesktopPause.hpp"
 #include "game/run/GameplayHandler.hpp"
+#include "game/run/LightSeetings.hpp"
 #include "game/run/RoadPrefabs.hpp"
 #include "game/run/RunLayers.hpp"
 #include "game/run/RunRecipe.hpp"
@@ -71,13 +73,18 @@ Camera* MainCamera(Zun_GamePlayHandler* run) {
 }
 
 // One root per environment, each with its sky, fog and light; the gameplay handler shows
-// the chosen one.
+// the chosen one, whose sun then takes that environment's strength.
 std::vector<GameObject*> EnvironmentRoots(const std::vector<Environment>& environments) {
     GameObject* all = GameObject::Create("Environments");
+    std::vector<float> strengths;
+    for (const Environment& e : environments) strengths.push_back(e.lightIntensity);
     std::vector<GameObject*> roots;
     for (const Environment& e : environments) {
         GameObject* root = GameObject::Create(e.name, all);
-        BuildEnvironmentLighting(root, e);
+        Light* sun = BuildEnvironmentLighting(root, e);
+        auto* strength = sun->gameObject()->AddComponent<LightSeetings>();
+        strength->usedLight = sun;
+        strength->intensity = strengths;
         root->SetActive(false);
         roots.push_back(root);
     }
