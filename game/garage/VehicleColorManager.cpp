@@ -110,7 +110,10 @@ void VehicleColorManager::UpdateColor() {
 void VehicleColorManager::SaveColor(int index) {
     SelectedVehicleProperties::SelectedVehicleColor =
         vehicleColors[static_cast<std::size_t>(index)].color;
-    if (VehicleInformation* bike = Bike()) bike->vehicleColor = index;
+    if (VehicleInformation* bike = Bike()) {
+        bike->vehicleColor = index;
+        bike->SaveChoices();
+    }
 }
 
 void VehicleColorManager::UpdatevehicleColorIndex(int Index) {
@@ -118,6 +121,7 @@ void VehicleColorManager::UpdatevehicleColorIndex(int Index) {
     if (!bike) return;
     bike->isVehicleDefaultColor(false);
     bike->vehicleColor = Index;
+    bike->SaveChoices();
 }
 
 void VehicleColorManager::BuyColor() {
@@ -127,6 +131,7 @@ void VehicleColorManager::BuyColor() {
     const int price = vehicleColors[static_cast<std::size_t>(selectedColor)].price;
     if (PlayerPrefHandler::coins() < price) {
         bike->vehicleColor = lastIndex;
+        bike->SaveChoices();
         if (vehicleCustomizationManager) vehicleCustomizationManager->ShowNotEnoughCashPopup();
         return;
     }

@@ -98,6 +98,20 @@ void VehicleInformation::UnlockShadow(int index) {
     PlayerPrefs::SetInt(OptionKey(index, "isLightColorLocked"), 0);
 }
 
+void VehicleInformation::SaveChoices() const {
+    PlayerPrefs::SetInt(Key("chosenColor"), vehicleColor);
+    PlayerPrefs::SetInt(Key("chosenLightColor"), lightColor);
+    PlayerPrefs::SetInt(Key("chosenWheel"), selectedWheelIndex);
+    PlayerPrefs::SetFloat(Key("chosenStance"), vehicleStance);
+}
+
+void VehicleInformation::LoadChoices() {
+    vehicleColor = PlayerPrefs::GetInt(Key("chosenColor"), vehicleColor);
+    lightColor = PlayerPrefs::GetInt(Key("chosenLightColor"), lightColor);
+    selectedWheelIndex = PlayerPrefs::GetInt(Key("chosenWheel"), selectedWheelIndex);
+    vehicleStance = PlayerPrefs::GetFloat(Key("chosenStance"), vehicleStance);
+}
+
 void VehicleInformation::Describe(Reflector& r) {
     r.Field("vehicleName", vehicleName);
     r.Field("isVehicleLocked", isVehicleLocked);
@@ -124,6 +138,7 @@ const std::vector<VehicleInformation*>& VehicleInformation::Catalogue() {
     if (c.owned.empty()) {
         for (const VehicleInformationData& authored : GameContent::Get().vehicles) {
             c.owned.push_back(std::make_unique<VehicleInformation>(authored));
+            c.owned.back()->LoadChoices();
             c.view.push_back(c.owned.back().get());
         }
     }

@@ -2,8 +2,8 @@
 #pragma once
 // One bike of the garage catalogue. The authored values come from Zun_PlayerCars.json; the
 // four choice fields (vehicleColor, lightColor, selectedWheelIndex, vehicleStance) change in
-// place and last as long as the process. Everything else the garage remembers of a bike is
-// in the profile, under keys that start with vehicleName.
+// place and are kept in the profile too, so a look paid for outlasts the launch. Everything
+// the garage remembers of a bike is in the profile, under keys that start with vehicleName.
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +51,11 @@ class VehicleInformation {
     void UnlockWheel(int index);
     bool CheckShadowLockStatus(int index) const;
     void UnlockShadow(int index);
+
+    // The four choices to and from the profile; a profile from before they were kept reads
+    // the authored values.
+    void SaveChoices() const;
+    void LoadChoices();
 
     void Describe(Reflector& r);
 

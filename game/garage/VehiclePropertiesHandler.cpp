@@ -8,6 +8,7 @@
 #include "engine/graphics/Projector.hpp"
 #include "engine/graphics/SpriteRenderer.hpp"
 #include "engine/vehicle/VehicleController.hpp"
+#include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
 #include "game/garage/VehicleInformation.hpp"
 #include "game/garage/WheelPrefab.hpp"
@@ -50,11 +51,27 @@ void VehiclePropertiesHandler::ChangeWheelToDefault(bool applyRadius) {
     if (defaultVehicleWheel) ChangeWheelModel(*defaultVehicleWheel, applyRadius);
 }
 
+void VehiclePropertiesHandler::FitRideWheels(int option) {
+    const auto& options = GameContent::Get().garage.Wheels;
+    if (option < 0 || option >= static_cast<int>(options.size())) return;
+    const float radius = options[static_cast<std::size_t>(option)].model.radius;
+    for (MeshRenderer* tyre : rideWheels) {
+        if (!tyre) continue;
+        Transform* hub = tyre->transform();
+        for (int i = hub->childCount() - 1; i >= 0; --i) Destroy(hub->GetChild(i)->gameObject());
+        GameObject* wheel = Instantiate(WheelPrefab(option), hub->position(), hub->rotation(), hub);
+        if (!wheel) continue;
+        if (radius > 0) wheel->transform()->localScale = Vector3(rideWheelRadius / radius);
+        tyre->SetEnabled(false);
+    }
+}
+
 void VehiclePropertiesHandler::UpdateVehicleValues() {
     const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
     if (!bike) return;
     ChangeColor(bike->isVehicleDefaultColor() ? bike->defaultColor
                                               : SelectedVehicleProperties::SelectedVehicleColor);
+    if (!bike->isVehicleDefaultWheel()) FitRideWheels(bike->selectedWheelIndex);
     ChangeShadow(SelectedVehicleProperties::SelectedLightColor, bike->lightColor == 0);
     ChangeStance(bike->vehicleStance);
 }
@@ -68,6 +85,8 @@ void VehiclePropertiesHandler::Describe(Reflector& r) {
     r.Computed("defaultVehicleWheel",
                [this] { return defaultVehicleWheel ? defaultVehicleWheel->name : std::string(); });
     r.Field("shadowSprite", shadowSprite);
+    r.Field("rideWheels", rideWheels);
+    r.Field("rideWheelRadius", rideWheelRadius);
     r.Method("ChangeColor", &VehiclePropertiesHandler::ChangeColor);
     r.Method("ChangeShadow", &VehiclePropertiesHandler::ChangeShadow);
     r.Method("ChangeStance", &VehiclePropertiesHandler::ChangeStance);
@@ -76,6 +95,7 @@ void VehiclePropertiesHandler::Describe(Reflector& r) {
         ChangeWheelModel(WheelPrefab(option), applyRadius);
     });
     r.Method("ChangeWheelToDefault", &VehiclePropertiesHandler::ChangeWheelToDefault);
+    r.Method("FitRideWheels", &VehiclePropertiesHandler::FitRideWheels);
     r.Method("UpdateVehicleValues", &VehiclePropertiesHandler::UpdateVehicleValues);
 }
 

@@ -12,6 +12,7 @@
 namespace velora {
 
 class Material;
+class MeshRenderer;
 class Projector;
 class SpriteRenderer;
 class VehicleController;
@@ -32,6 +33,10 @@ class VehiclePropertiesHandler final : public Component {
     VehicleController* controllerV3 = nullptr;
     const Prefab* defaultVehicleWheel = nullptr;  // null: the bike's own wheels stay
     SpriteRenderer* shadowSprite = nullptr;
+    // The run's bike: its model's own tyres, which lean, steer and roll with it. A fitted wheel
+    // takes their place, scaled to `rideWheelRadius` so the bike stands as it did.
+    std::vector<MeshRenderer*> rideWheels;
+    float rideWheelRadius = 0.3f;
 
     void ChangeColor(Color color);
     void ChangeShadow(Color color, bool firstIndex);
@@ -39,7 +44,9 @@ class VehiclePropertiesHandler final : public Component {
     void ChangeWheelModel(const Prefab& wheelModel, bool applyRadius);
     // Puts the factory wheel back.
     void ChangeWheelToDefault(bool applyRadius);
-    // Applies the selected bike's remembered paint, light colour and stance.
+    // Wheel option `option` in place of the model's own tyres (the run's bike).
+    void FitRideWheels(int option);
+    // Applies the selected bike's remembered paint, wheels, light colour and stance.
     void UpdateVehicleValues();
 
     void Describe(Reflector& r) override;

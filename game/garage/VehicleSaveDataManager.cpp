@@ -44,9 +44,14 @@ void VehicleSaveDataManager::ForEveryBike(F visit) {
     PlayerPrefHandler::selectedVehicle(remembered);
 }
 
+// A bike the profile has never seen (added by a content update) starts as the catalogue says,
+// not as a free bike.
 void VehicleSaveDataManager::Pass_Save_Data() {
     ForEveryBike([](VehicleInformation& bike) {
-        bike.isVehicleLocked = PlayerPrefHandler::unlockSelectedVehicle() == 1;
+        if (PlayerPrefHandler::initializedUnlockVehicle())
+            bike.isVehicleLocked = PlayerPrefHandler::unlockSelectedVehicle() == 1;
+        else
+            PlayerPrefHandler::unlockSelectedVehicle(bike.isVehicleLocked ? 1 : 0);
     });
 }
 

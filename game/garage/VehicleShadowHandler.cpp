@@ -86,6 +86,7 @@ void VehicleShadowHandler::ChangeColor(int index) {
     }
     if (BuyButton) BuyButton->SetActive(false);
     bike->lightColor = index;
+    bike->SaveChoices();
     UpdateLightColor();
     // The hand-over takes the option's colour even without a preview bike to show it on.
     SelectedVehicleProperties::SelectedLightColor =
@@ -106,6 +107,7 @@ void VehicleShadowHandler::BuyColor() {
     const int price = vehicleLightColors[static_cast<std::size_t>(selectedShadow)].price;
     if (PlayerPrefHandler::coins() < price) {
         bike->lightColor = lastIndex;
+        bike->SaveChoices();
         if (vehicleCustomizationManager) vehicleCustomizationManager->ShowNotEnoughCashPopup();
         return;
     }

@@ -44,6 +44,7 @@ void VehicleStanceHandler::SaveStance(float value) {
     VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
     if (!bike) return;
     bike->vehicleStance = value;
+    bike->SaveChoices();
     if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeStance(value);
 }
 

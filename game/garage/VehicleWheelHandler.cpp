@@ -64,7 +64,8 @@ VehiclePropertiesHandler* VehicleWheelHandler::Preview() const {
     return preview ? preview->GetComponent<VehiclePropertiesHandler>() : nullptr;
 }
 
-// A bike put back on its factory wheel keeps it when the player browses back to it.
+// A bike put back on its factory wheel keeps it when the player browses back to it (the
+// reset would mean nothing otherwise), and opening the tab fits no wheel nobody chose.
 void VehicleWheelHandler::ChangeWheelInStart() {
     VehicleInformation* bike = Bike();
     if (!bike) return;
@@ -122,6 +123,7 @@ void VehicleWheelHandler::UpdateVehicleWheelIndex(int Index) {
     if (!bike) return;
     bike->isVehicleDefaultWheel(false);
     bike->selectedWheelIndex = Index;
+    bike->SaveChoices();
 }
 
 void VehicleWheelHandler::UnlockWheel() {

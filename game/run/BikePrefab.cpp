@@ -26,6 +26,7 @@
 #include "game/run/playerAnimation.hpp"
 #include "game/run/steercontrol.hpp"
 #include "game/visuals/BikeModel.hpp"
+#include "game/visuals/BikeRig.hpp"
 
 namespace velora {
 
@@ -127,6 +128,9 @@ void GarageLook(GameObject* root, const BikeModel& look) {
     props->colorShadowMaterial = std::make_shared<Material>(Color{0, 0, 0, 0.6f});
     props->controllerV3 = root->GetComponent<VehicleController>();
     props->shadowSprite = look.poolSprite;
+    for (Transform* wheel : {look.rig->frontWheel, look.rig->rearWheel})
+        props->rideWheels.push_back(wheel->gameObject()->GetComponent<MeshRenderer>());
+    props->rideWheelRadius = look.rig->wheelRadius;
 }
 }  // namespace
 

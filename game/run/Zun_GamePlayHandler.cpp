@@ -239,7 +239,13 @@ void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerSpawned(Zun_PlayerHandler* b
 
 void Zun_GamePlayHandler::Zun_PlayerHandler_OnNearMiss(Zun_PlayerHandler*, int, Side) {}
 
+bool Zun_GamePlayHandler::RideEnding() const {
+    const Zun_PlayerHandler* bike = playerHandler();
+    return bike && (bike->crashed || bike->gameOver);
+}
+
 void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerDied(Zun_PlayerHandler*) {
+    if (paused) Paused();  // the results never open under the pause menu
     StartCoroutine(OnGameOver(1));
 }
 
@@ -254,6 +260,9 @@ Routine Zun_GamePlayHandler::OnGameOver(float delayTime) {
 }
 
 void Zun_GamePlayHandler::Paused() {
+    // Once the bike has crashed for good the results are on their way; a pause would stay
+    // under them.
+    if (!paused && RideEnding()) return;
     PlaySound(SoundClip::GameplayGeneric);
     const bool wasPaused = paused;
     paused = !paused;

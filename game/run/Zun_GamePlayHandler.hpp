@@ -90,6 +90,7 @@ class Zun_GamePlayHandler final : public Component {
     void ApplySelectedMode();
     void HandCameraToBike(Zun_PlayerHandler& bike);
     Zun_PlayerHandler* playerHandler() const;
+    bool RideEnding() const;  // the bike crashed for good or the run is over
 
     static inline Zun_GamePlayHandler* instance_ = nullptr;
     EventHandle sceneLoaded_, spawned_, nearMiss_, died_;

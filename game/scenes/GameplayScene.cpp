@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 3, one ride: the world (camera, environments, road, lanes, traffic, the life pickup,
-// the checkpoint gate), the run's controllers and the mission, the screens, and the staged
-// start that lets the mission choose the traffic direction before the run controller starts.
+// the checkpoint gate), the run's controllers and the mission, and the screens.
 #include <algorithm>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
+#include "engine/graphics/Light.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "game/content/GameContent.hpp"
@@ -24,6 +24,7 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/DesktopPause.hpp"
 #include "game/run/GameplayHandler.hpp"
+#include "game/run/LightSeetings.hpp"
 #include "game/run/RoadPrefabs.hpp"
 #include "game/run/RunLayers.hpp"
 #include "game/run/RunRecipe.hpp"
@@ -38,7 +39,6 @@
 #include "game/scenes/RideCamera.hpp"
 #include "game/scenes/RideScreens.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/startup/EnableComponentsInOrder.hpp"
 #include "game/startup/L_CompleteCutscene.hpp"
 #include "game/visuals/BikeModel.hpp"
 #include "game/visuals/PickupModels.hpp"
@@ -47,9 +47,6 @@
 namespace velora {
 
 namespace {
-// The mission manager settles the traffic direction 0.1 s of real time into the scene; the
-// run controller reads it when it starts, so it is switched on after that.
-constexpr float kRunControllerDelay = 0.15f;
 constexpr float kRoadBehindStart = 60;     // road laid out behind the spawn point
 constexpr float kIntroIdleVolume = 0.25f;  // the waiting bike's engine, under the voice-over
 // The intro's camera starts ahead and to the right of the bike, looking back at its rider,
@@ -76,13 +73,18 @@ Camera* MainCamera(Zun_GamePlayHandler* run) {
 }
 
 // One root per environment, each with its sky, fog and light; the gameplay handler shows
-// the chosen one.
+// the chosen one, whose sun then takes that environment's strength.
 std::vector<GameObject*> EnvironmentRoots(const std::vector<Environment>& environments) {
     GameObject* all = GameObject::Create("Environments");
+    std::vector<float> strengths;
+    for (const Environment& e : environments) strengths.push_back(e.lightIntensity);
     std::vector<GameObject*> roots;
     for (const Environment& e : environments) {
         GameObject* root = GameObject::Create(e.name, all);
-        BuildEnvironmentLighting(root, e);
+        Light* sun = BuildEnvironmentLighting(root, e);
+        auto* strength = sun->gameObject()->AddComponent<LightSeetings>();
+        strength->usedLight = sun;
+        strength->intensity = strengths;
         root->SetActive(false);
         roots.push_back(root);
     }
@@ -214,13 +216,13 @@ void Lives(const GameplaySettings& settings, Text* display, Zun_TrafficPooling* 
     lives->lifePickupPooling = pickups;
 }
 
-// The run controller is switched on by the staged start.
+// The run controller starts with the scene: the mission's traffic direction, chosen 0.1 s
+// later, still reaches it before the start signal.
 void WireRun(Zun_GamePlayHandler* run, const RideHudCanvas& hud, GameObject* endCutScene) {
     run->gameplayCanvas = hud.canvas;
     run->_UIController = hud.controllers;
     run->endCutScene = endCutScene;
     run->mainControls = hud.controls;
-    run->gameObject()->SetActive(false);
 }
 
 void WireGameplay(GameplayHandler* gameplay, Zun_TrafficPooling* traffic,
@@ -251,12 +253,6 @@ void Missions(const GameContent& content, Zun_GamePlayHandler* run, CheckpointMi
     missions->TrafficPooling = traffic;
     missions->endCutScene = endCutScene;
     missions->positionSets = EndCutScenePlaces(content.playerCars);
-}
-
-void StagedStart(GameObject* runController) {
-    auto* staged = GameObject::Create("Staged Start")->AddComponent<EnableComponentsInOrder>();
-    staged->delayValue = kRunControllerDelay;
-    staged->componentsToEnableWithDelay = {runController};
 }
 }  // namespace
 
@@ -301,7 +297,6 @@ void BuildGameplayScene(const SceneOptions& options) {
     Missions(content, ride.run, gate, traffic, hud, endCutScene);
 
     ride.run->gameObject()->AddComponent<DesktopPause>()->run = ride.run;
-    StagedStart(ride.run->gameObject());
 }
 
 }  // namespace velora

@@ -33,12 +33,24 @@ TEST_F(UnlockTest, AFreshProfileIsSeededFromTheAuthoredLocksAndKeepsTheSelection
     EXPECT_FALSE(Shown(garage->priceButton));
 }
 
-TEST_F(UnlockTest, ALaterStartLoadsTheStoredLocks) {
+TEST_F(UnlockTest, ALaterStartLoadsTheStoredLocksAndBikesNeverSeenComeAsTheCatalogueSays) {
+    // A profile from a release with two bikes; a content update added the rest.
     PlayerPrefs::SetInt("unlockSelectedVehicle0", 0);
     PlayerPrefs::SetInt("unlockSelectedVehicle1", 0);  // bought in an earlier session
     Open();
     EXPECT_FALSE(garage->vehicles[1]->isVehicleLocked);
-    EXPECT_FALSE(garage->vehicles[2]->isVehicleLocked) << "no stored lock reads as unlocked";
+    const auto& authored = GameContent::Get().vehicles;
+    ASSERT_GT(authored.size(), 2u);
+    bool anyLocked = false;
+    for (std::size_t i = 2; i < authored.size(); ++i) {
+        SCOPED_TRACE(authored[i].vehicleName);
+        EXPECT_EQ(garage->vehicles[i]->isVehicleLocked, authored[i].isVehicleLocked);
+        EXPECT_EQ(PlayerPrefs::GetInt("unlockSelectedVehicle" + std::to_string(i), -1),
+                  authored[i].isVehicleLocked ? 1 : 0)
+            << "recorded for the next start";
+        anyLocked = anyLocked || authored[i].isVehicleLocked;
+    }
+    EXPECT_TRUE(anyLocked) << "the shipped catalogue locks a newer bike";
 }
 
 TEST_F(UnlockTest, BuyingWithExactlyThePriceLeavesNoCoinsAndUnlocksTheBikeInTheProfile) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The mission inside the real gameplay scene: the staged start lets a challenge set the
-// traffic direction before the run controller reads it, and the desktop pauses a ride.
+// The mission inside the real gameplay scene: the start's timing, a challenge's traffic
+// direction reaching the run controller before the start signal, and the desktop pausing a ride.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +47,29 @@ struct DirectionCase {
 class DirectionTest : public GameplaySceneTest,
                       public ::testing::WithParamInterface<DirectionCase> {};
 
-TEST_P(DirectionTest, TheChallengeSetsTheTrafficBeforeTheRunControllerStarts) {
+TEST_F(GameplaySceneTest, TheBikeSpawnsAtPointTwoSecondsAndTheStartSignalComesAtFivePointEight) {
+    PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Level;
+    PlayerPrefHandler::levelSelected(FirstChallenge(true));
+    SceneManager::LoadScene(kRideScene);
+    const struct {
+        double at;  // game seconds since the scene activated
+        bool spawned, started;
+    } marks[] = {
+        {0.17, false, false}, {0.24, true, false}, {5.77, true, false}, {5.84, true, true}};
+    double now = 0;
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.at);
+        Seconds(m.at - now);
+        now = m.at;
+        const Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->player != nullptr, m.spawned);
+        EXPECT_EQ(run->gameStarted, m.started);
+    }
+    EXPECT_EQ(Zun_GamePlayHandler::Instance()->mode, Mode::TwoWay);
+}
+
+TEST_P(DirectionTest, TheChallengeSetsTheTrafficBeforeTheStartSignal) {
     const int level = FirstChallenge(GetParam().twoWay);
     ASSERT_GE(level, 0);
     Ride(GetParam().mode, level);

@@ -10,13 +10,18 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TrafficCar.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "tests/game/GameplaySceneFixture.hpp"
 
@@ -51,6 +56,40 @@ TEST_F(PauseSceneTest, ThePauseButtonHoldsTheRideUntilResumeIsPressed) {
     EXPECT_FALSE(Shown("PauseCanvas/PausedMenu"));
     Seconds(1);
     EXPECT_GT(Distance(), distance);
+}
+
+TEST_F(PauseSceneTest, APauseAfterTheFatalCrashNeverStaysUnderTheResults) {
+    const struct {
+        const char* how;
+        bool pausedBeforeCrash;
+    } cases[] = {{"pause button pressed in the crash's 1.4 s", false},
+                 {"paused in the same frame as the crash", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Zun_GamePlayHandler* run = Riding();
+        LifeHandler::instance->lifeChances = 0;
+        Zun_PlayerHandler* bike = FindObjectOfType<Zun_PlayerHandler>();
+        bike->canDecreaseLife = true;
+        bike->carController->rigid()->SetVelocity({0, 0, 30});
+        Frames(1);
+        if (c.pausedBeforeCrash) Click("GameplayCanvas/PauseButton");
+        Collision hit;
+        hit.gameObject = FindObjectOfType<Zun_TrafficCar>(true)->gameObject();
+        bike->OnCollisionEnter(hit);
+        ASSERT_TRUE(bike->crashed);
+        Seconds(0.5);
+        if (!c.pausedBeforeCrash) {
+            Click("GameplayCanvas/PauseButton");
+            EXPECT_FALSE(run->paused) << "the results are on their way";
+        }
+        Seconds(3);
+        EXPECT_TRUE(Shown("ResultsCanvas/GameOverPanel"));
+        EXPECT_FALSE(run->paused);
+        EXPECT_FALSE(Shown("PauseCanvas/PausedMenu"));
+        EXPECT_EQ(Time::timeScale, 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PauseSceneTest, ThePanelLeavesForTheMenuOrRidesAgainWithTheClockRunning) {
