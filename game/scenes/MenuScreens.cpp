@@ -307,8 +307,7 @@ GameObject* BuildEnvPanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
                                        (*markers)[k]->SetActive(static_cast<int>(k) == i);
                                });
         markers->push_back(Marker(b->gameObject(), size));
-        // The environment of the last ride stays chosen, as the ride's GO button uses it.
-        markers->back()->SetActive(i == static_cast<int>(PlayerPrefHandler::enviroments));
+        markers->back()->SetActive(i == 0);
     }
     TakesFocus(panel,
                MakeButton(panel, "ConfirmButton", s.text("confirm"), {0.5f, 0}, {0, 140}, kBig,
