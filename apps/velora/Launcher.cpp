@@ -33,6 +33,7 @@
 #include "engine/services/SimulatedAdNetwork.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/missions/MissionSelectionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
@@ -132,6 +133,25 @@ bool CheckLevel(const LaunchOptions& o) {
     return false;
 }
 
+// A career ride of --autoplay needs its challenge open on this profile, as the career list
+// would; --unlock-level opens it. The first visit's seeding happens here as it would there.
+bool CheckLevelOpen(const LaunchOptions& o) {
+    if (!o.autoplay || !o.level || o.mode == "endless") return true;
+    MissionSelectionManager::SeedCareerOnce(static_cast<int>(GameContent::Get().missions.size()));
+    const int selected = PlayerPrefHandler::levelSelected();
+    PlayerPrefHandler::levelSelected(*o.level - 1);
+    const bool locked = PlayerPrefHandler::CurrentlevelUnlock() == MissionSelectionManager::kLocked;
+    if (locked && o.unlockLevel) {
+        PlayerPrefHandler::CurrentlevelUnlock(MissionSelectionManager::kUnlocked);
+        return true;
+    }
+    PlayerPrefHandler::levelSelected(selected);
+    if (!locked) return true;
+    std::cerr << "velora: challenge " << *o.level
+              << " is locked on this profile; win the ones before it, or pass --unlock-level\n";
+    return false;
+}
+
 // An endless ride may never end; an autoplay run stops after an hour of play.
 constexpr double kAutoplayLimit = 3600;
 // A headless run with no limit given stops, so a mistyped command never hangs a terminal or CI.
@@ -184,6 +204,10 @@ int Launch(const LaunchOptions& o) {
         Debug::LogError("The profile could not be read; it was kept as " + keptAside.string() +
                         " and a fresh profile started");
     PlayerPrefs::Bind(store.get());
+    if (!CheckLevelOpen(o)) {
+        PlayerPrefs::Bind(nullptr);
+        return 2;
+    }
 
     Runtime::Reset();
     Random::InitState(Seed(o));

@@ -12,6 +12,7 @@ struct LaunchOptions {
     bool autoplay = false;
     std::string mode = "career";  // of the autoplay ride: "endless" or "career"
     std::optional<int> level;     // career challenge number, 1-based
+    bool unlockLevel = false;     // test aid: open the --level challenge on this profile
     bool json = false;            // the autoplay result as JSON
     std::string dataDir;
     std::string assetsDir;
@@ -32,7 +33,8 @@ struct LaunchOptions {
     std::string testGamepad;  // FIFO of the virtual gamepad's input lines
 };
 
-// Starts the game; returns the process exit code (1 data folder, 2 broken content, 64 usage).
+// Starts the game; returns the process exit code (1 data folder, 2 broken content or a locked
+// --level challenge, 64 usage).
 int Launch(const LaunchOptions& options);
 
 }  // namespace velora

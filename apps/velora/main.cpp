@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
                    "(default: the profile's selected challenge)")
         ->check(CLI::PositiveNumber)
         ->group(kTest);
+    cli.add_flag("--unlock-level", o.unlockLevel,
+                 "Test aid: open the --level challenge on this profile if it is still locked "
+                 "(without it, a locked challenge is refused with exit code 2)")
+        ->group(kTest);
     cli.add_flag("--json", o.json, "Print the ride's result of --autoplay as one JSON object")
         ->group(kTest);
     cli.add_option("--seconds", o.seconds,

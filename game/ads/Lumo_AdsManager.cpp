@@ -71,6 +71,19 @@ void Lumo_AdsManager::ShowBanner(int sequenceID, const std::string& SceneName) {
     ads->ShowAdmobBanner();
 }
 
+// The banner request of a screen that only wants one created, not a hidden one shown again.
+void Lumo_AdsManager::RequestBanner(int sequenceID, const std::string& SceneName) {
+    if (!Online() || !RemoteAllows(&AdsRemoteConfigManager::BannerShow)) return;
+    MyAdsManager* ads = MyAdsManager::Instance();
+    if (!ads) {
+        Debug::LogWarning("Ads Instance Not Found !");
+        return;
+    }
+    Debug::Log("Request Banner Called ----------> Sequence ID : " + std::to_string(sequenceID) +
+               " | Scene : " + SceneName);
+    ads->RequestCallAdmobBanner();
+}
+
 void Lumo_AdsManager::HideBanner() {
     if (!Online()) return;
     MyAdsManager* ads = MyAdsManager::Instance();

@@ -16,6 +16,7 @@ class Lumo_AdsManager {
     static bool IsVideoAvailable();
     static void ShowRewardedVideo(std::function<void()> rewardedFuction);
     static void ShowBanner(int sequenceID, const std::string& SceneName);
+    static void RequestBanner(int sequenceID, const std::string& SceneName);
     static void HideBanner();
     static void showAdaptiveBanner();
     static void hideAdaptiveBanner();

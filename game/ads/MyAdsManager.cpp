@@ -31,6 +31,13 @@ bool AppOpenAllowed() {
     return remote && remote->openApp && !remote->HideAllAds;
 }
 
+// The standard banner and its backdrop need the banner switch on and ads not hidden; with
+// no reader nothing is blocked remotely.
+bool BannerAllowed() {
+    const AdsRemoteConfigManager* remote = AdsRemoteConfigManager::Instance;
+    return !remote || (remote->BannerShow && !remote->HideAllAds);
+}
+
 // The callback pending at this moment; a copy, so running it may replace the stored one.
 void Run(const MyAdsManager::Action& action) {
     if (!action) return;
@@ -126,8 +133,12 @@ void MyAdsManager::Set_Priority() {
 }
 
 void MyAdsManager::InitializeAds() {
-    // Offline now means no ads for this whole process: nothing retries.
-    if (!isInternetAvailble()) return;
+    // Offline now means no ads for this whole process: nothing retries, and no banner or
+    // full-screen ad appears when the connection comes back.
+    if (!isInternetAvailble()) {
+        offlineAtLaunch_ = true;
+        return;
+    }
     AdMobSdk* sdk = admob();
     if (!sdk) return;
     sdk->Initialize([this, life = std::weak_ptr<char>(alive_)](const InitializationStatus&) {
@@ -136,7 +147,7 @@ void MyAdsManager::InitializeAds() {
 }
 
 void MyAdsManager::OnAdmobInitialized() {
-    Debug::Log("Initialized");
+    Debug::Log("AdMob initialized");
     StartCoroutine(RequestAdmobAds());
     isAdmobInitialized = true;
 }
@@ -179,6 +190,10 @@ bool MyAdsManager::isInternetAvailble() const {
     return Device::internetReachability() != NetworkReachability::NotReachable;
 }
 
+bool MyAdsManager::adsThisLaunch() const {
+    return isInternetAvailble() && !offlineAtLaunch_;
+}
+
 GameObject* MyAdsManager::bannerBackdrop() const {
     const Transform* root = transform();
     if (root->childCount() == 0) return nullptr;
@@ -191,7 +206,7 @@ void MyAdsManager::SetBackdrop(bool active) {
 }
 
 void MyAdsManager::setBannerBlackScreen() {
-    if (isInternetAvailble()) SetBackdrop(true);
+    if (adsThisLaunch() && BannerAllowed()) SetBackdrop(true);
 }
 
 void MyAdsManager::OnInitializationComplete() {
@@ -207,7 +222,7 @@ void MyAdsManager::OnInitializationFailed(VantaAdsInitializationError error,
 // ---- banners ------------------------------------------------------------------------------
 
 void MyAdsManager::RequestAndShowAdmobBanner(AdPosition _adPosition) {
-    if (admobBannerView) return;
+    if (admobBannerView || offlineAtLaunch_) return;
     AdMobSdk* sdk = admob();
     if (!sdk) return;
     admobBannerView = sdk->CreateBannerView(admobBannerId, AdSize::Banner(), _adPosition);
@@ -237,7 +252,7 @@ void MyAdsManager::RequestCallAdmobBanner() {
 }
 
 void MyAdsManager::ShowAdmobBanner() {
-    if (!isInternetAvailble()) return;
+    if (!adsThisLaunch()) return;
     if (!admobBannerView || isBannerShowing) {
         RequestAndShowAdmobBanner(bannerPosition);
         return;
@@ -255,13 +270,14 @@ void MyAdsManager::HideAdmobBanner() {
     SetBackdrop(false);
 }
 
+// The banner's return after a full-screen ad obeys the same switches as a screen's request.
 Routine MyAdsManager::ShowBannerRountine() {
     co_await constantDelay_Zero_Two;
-    ShowAdmobBanner();
+    if (BannerAllowed()) ShowAdmobBanner();
 }
 
 void MyAdsManager::RequestAdaptiveBanner() {
-    if (!isInternetAvailble() || adaptiveBannerView) return;
+    if (!adsThisLaunch() || adaptiveBannerView) return;
     AdMobSdk* sdk = admob();
     if (!sdk) return;
     const AdSize size =
@@ -290,7 +306,7 @@ void MyAdsManager::RequestAdaptiveBanner() {
 }
 
 void MyAdsManager::showAdaptiveBanner() {
-    if (!isInternetAvailble()) return;
+    if (!adsThisLaunch()) return;
     if (!adaptiveBannerView || isAdaptiveBannerShowing) {
         RequestAdaptiveBanner();
         return;
@@ -319,19 +335,17 @@ Routine MyAdsManager::delayRquestAdaptiveOnCallBacks() {
 // ---- interstitials and the app-open ad ----------------------------------------------------
 
 void MyAdsManager::ShowInterstitialAds() {
-    if (!isInternetAvailble()) return;
-    if (adPriority == AdPriority::Admob) {
-        if (isadmobInterstitialLoaded())
-            StartCoroutine(ShowAdmobInterstitial());
-        else
-            StartCoroutine(ShowVantaInterstitial());
-    } else if (adPriority == AdPriority::Vanta) {
+    if (!adsThisLaunch()) return;
+    // Below the top tier Vanta Ads never starts: AdMob serves whatever the priority says.
+    if (isadmobInterstitialLoaded() &&
+        (adPriority == AdPriority::Admob || !isVantaInterstitialReady()))
+        StartCoroutine(ShowAdmobInterstitial());
+    else if (isVantaInterstitialReady())
         StartCoroutine(ShowVantaInterstitial());
-    }
 }
 
 bool MyAdsManager::isInterstitialAdsLoaded() const {
-    if (!isInternetAvailble()) return false;
+    if (!adsThisLaunch()) return false;
     return isVantaInterstitialReady() || isadmobInterstitialLoaded();
 }
 
@@ -340,7 +354,7 @@ bool MyAdsManager::isadmobInterstitialLoaded() const {
 }
 
 bool MyAdsManager::isVantaInterstitialReady() const {
-    return !vantaInterstitalId.empty();  // the SDK is not asked
+    return AdsForAboveThree && !vantaInterstitalId.empty();  // the SDK is not asked
 }
 
 void MyAdsManager::RequestAdmobInterstitial() {
@@ -446,7 +460,7 @@ Routine MyAdsManager::ReloadOpenAppAd() {
 // ---- rewarded videos and rewarded interstitials -------------------------------------------
 
 void MyAdsManager::ShowRewardedVideo(Action rewardedFuction) {
-    if (!isInternetAvailble()) return;
+    if (!adsThisLaunch()) return;
     if (AdsForAboveThree) {
         onRewardedVideoAdsCompleteAction = std::move(rewardedFuction);
         if (adPriority == AdPriority::Admob) {
@@ -469,7 +483,7 @@ void MyAdsManager::ShowRewardedVideo(Action rewardedFuction) {
 }
 
 bool MyAdsManager::IsRewardedVideoesAvailable() const {
-    if (!isInternetAvailble()) return false;
+    if (!adsThisLaunch()) return false;
     if (AdsForAboveThree) return IsAdmobRewardedVideoAvailable() || isVantaVideoReady();
     if (AdsForThreeGB) return isRewardedInterstitialAdReady();
     return false;
@@ -484,7 +498,7 @@ bool MyAdsManager::isVantaVideoReady() const {
 }
 
 bool MyAdsManager::isRewardedInterstitialAdReady() const {
-    return isInternetAvailble() && rewardedInterstitialAd != nullptr;
+    return adsThisLaunch() && rewardedInterstitialAd != nullptr;
 }
 
 void MyAdsManager::RequestAdmobRewardedVideo() {
@@ -619,6 +633,7 @@ void MyAdsManager::SubscribeRewardedInterstitial(
         [] { Debug::Log("Rewarded interstitial ad has presented."); });
     ad.OnAdDidDismissFullScreenContent.Add([this] {
         if (onRewardedInterstitialSkipAction) StartCoroutine(RewardedInterstitialSkipped(0.2f));
+        StartCoroutine(ShowBannerRountine());  // as after every other full-screen ad
         isRewardedInterstitialGranted = false;
         isRewardedInterstitialShown = false;
     });
@@ -664,6 +679,7 @@ void MyAdsManager::OnRewardedInterstitialFailedToPresent() {
     StartCoroutine(unloadRewardedInterstitialAction(0.2f));
     isRewardedInterstitialGranted = false;
     isRewardedInterstitialShown = false;
+    StartCoroutine(ShowBannerRountine());
     Debug::Log("Rewarded interstitial ad has failed to present.");
 }
 
@@ -744,8 +760,9 @@ void MyAdsManager::OnVantaAdsShowComplete(const std::string& adUnitId,
         Debug::Log("Vanta Ads Rewarded Ad Completed");
         StartCoroutine(delayRewardOnComplete(0.2f));
         StartCoroutine(delayLoadVantaVideo(0.6f));
-        StartCoroutine(ShowBannerRountine());
     }
+    // A skipped video pays nothing but ends like any other full-screen ad.
+    if (adUnitId == vantaRewardedId && (completed || skipped)) StartCoroutine(ShowBannerRountine());
 }
 
 // Back to the time scale of the moment the show began: forcing 1 here would let a paused
@@ -813,6 +830,7 @@ void MyAdsManager::Describe(Reflector& r) {
     r.Field("rewardedInterstitialRequestCount", rewardedInterstitialRequestCount);
     r.Field("appOpenAdLoadCount", appOpenAdLoadCount);
     r.Computed("bannerBackdrop", [this] { return bannerBackdrop(); });
+    r.Computed("offlineAtLaunch", [this] { return offlineAtLaunch_; });
 
     r.Method("SetAdIds", &MyAdsManager::SetAdIds);
     r.Method("setUpDeviceData", &MyAdsManager::setUpDeviceData);

@@ -111,6 +111,8 @@ class MyAdsManager final : public Component,
     Routine RequestAdmobAds();
     Routine loadVantaAds();
     bool isInternetAvailble() const;
+    // Online, and the launch was not offline when the networks were to be started.
+    bool adsThisLaunch() const;
     void setBannerBlackScreen();
     GameObject* bannerBackdrop() const;  // first child of the first child
     void OnInitializationComplete() override;
@@ -204,7 +206,9 @@ class MyAdsManager final : public Component,
     std::weak_ptr<RewardedInterstitialAd> subscribedRewardedInterstitial_;
     std::weak_ptr<AppOpenAd> subscribedOpenAppAd_;
     float timeScaleBeforeVantaShow_ = 1;
-    bool vantaVideoOnScreen_ = false;  // between its show start and its completion
+    bool vantaVideoOnScreen_ = false;
+    bool offlineAtLaunch_ =
+        false;  // InitializeAds found no connection  // between its show start and its completion
 };
 
 }  // namespace velora

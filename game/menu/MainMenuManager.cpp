@@ -133,8 +133,8 @@ Routine MainMenuManager::StartUp() {
     co_await WaitForSeconds(kSecondBannerWait);
     if (!Lumo_SplashScreen::fromSplashScreen)
         Lumo_AdsManager::ShowBanner(0, "");
-    else if (MyAdsManager* ads = MyAdsManager::Instance())
-        ads->RequestCallAdmobBanner();
+    else
+        Lumo_AdsManager::RequestBanner(0, "");
 }
 
 Routine MainMenuManager::BannerStep() {
@@ -208,6 +208,8 @@ void MainMenuManager::EnableExitPanel() {
 void MainMenuManager::EnablePanel(PanelInfo panel) {
     Play(SoundClip::UIPopup1);
     if (panel == panelIndex) return;
+    // A panel the player opens before the start-up's own menu call wins over it.
+    if (panel != PanelInfo::menuPanel) CancelInvoke("EnableMenuPanel");
     const auto row = [this](PanelInfo p) -> GameObject* {
         const auto i = static_cast<std::size_t>(p);
         return i < panelsData.size() ? panelsData[i].panelObject : nullptr;

@@ -80,7 +80,7 @@ void MissionSelectionManager::SelectMission(int index) {
         Debug::LogWarning(std::to_string(index) + " is not a challenge of the list");
         return;
     }
-    Debug::Log(std::to_string(index) + "Level Selected");
+    Debug::Log("Challenge " + std::to_string(index + 1) + " selected");
     PlayerPrefHandler::levelSelected(index);
     MissionLock& mission = missions[static_cast<std::size_t>(index)];
     if (mission.missionInformation.isCompleted)
@@ -114,7 +114,7 @@ void MissionSelectionManager::UpdateMissionDialog(const std::string& missionInfo
     if (auto* at = missionButton->GetComponent<RectTransform>())
         missionInformationDialog->anchoredPosition =
             at->anchoredPosition + Vector2(0, kDialogRaise);
-    Debug::Log(missionInformationDialog->name() + "info");
+    Debug::Log("Challenge details shown beside " + missionButton->gameObject()->name);
 }
 
 void MissionSelectionManager::Describe(Reflector& r) {

@@ -61,7 +61,15 @@ bool Lumo_DailyRewards::CheckForAvailebleReward() {
         return false;
     }
     lastClaim_ = last;
-    for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
+    isRewardAvailable = Now() - *last >= kDay;
+    const int count = static_cast<int>(rewards.size());
+    if (count > 0 && AllClaimed()) {
+        if (isRewardAvailable)
+            StartNewCycle();
+        else
+            currentRewardDay = count - 1;  // the week's last claim stays in view
+    }
+    for (int i = 0; i < count; ++i) {
         if (PlayerPrefHandler::GetRewardDayValue(i) != 1) {
             currentRewardDay = i;
             Look(i, Color::White(), "");
@@ -69,8 +77,22 @@ bool Lumo_DailyRewards::CheckForAvailebleReward() {
         }
         Look(i, claimedColor, claimedSprite, kClaimed);
     }
-    isRewardAvailable = Now() - *last >= kDay;
     return true;
+}
+
+bool Lumo_DailyRewards::AllClaimed() const {
+    for (int i = 0; i < static_cast<int>(rewards.size()); ++i)
+        if (PlayerPrefHandler::GetRewardDayValue(i) != 1) return false;
+    return true;
+}
+
+// Every card was claimed and a day has passed: the calendar starts again at its first card.
+void Lumo_DailyRewards::StartNewCycle() {
+    for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
+        PlayerPrefHandler::SetRewardDayValue(i, 0);
+        rewards[static_cast<std::size_t>(i)].claimed = false;
+        Look(i, Color::White(), unclaimedSprite, "");
+    }
 }
 
 void Lumo_DailyRewards::UpdateUi() {
@@ -81,24 +103,49 @@ void Lumo_DailyRewards::UpdateUi() {
         currentRewardDay >= 0 && currentRewardDay < static_cast<int>(rewards.size());
     if (isRewardAvailable) {
         if (MainMenuManager::Instance) MainMenuManager::Instance->EnableDailyReward();
-        if (timeDueText) timeDueText->text = "CLAIM YOUR REWARD!";
-        if (hasCard) {
-            Look(currentRewardDay, unclaimedAvailableColor, rewardReadySprite);
-            if (popupRewardText)
-                popupRewardText->text =
-                    "YOU GOT " +
-                    Plain(rewards[static_cast<std::size_t>(currentRewardDay)].rewardAmount) +
-                    " CASH AS REWARD";
-        }
-        if (claimBtn) claimBtn->interactable = true;
+        ShowDue();
     } else {
-        if (hasCard) Look(currentRewardDay, Color::White(), rewardReadySprite);
+        if (hasCard && PlayerPrefHandler::GetRewardDayValue(currentRewardDay) != 1)
+            Look(currentRewardDay, Color::White(), rewardReadySprite);
         if (claimBtn) claimBtn->interactable = false;
-        countdown_ =
-            Helper::StartRealtimeCountdown(this, *lastClaim_, kCountdownMinutes,
-                                           "COME BACK IN {0} FOR YOUR NEXT REWARD", timeDueText);
+        // At 0:0:0 the card becomes claimable on the panel as it stands.
+        countdown_ = Helper::StartRealtimeCountdown(
+            this, *lastClaim_, kCountdownMinutes, "COME BACK IN {0} FOR YOUR NEXT REWARD",
+            timeDueText, [this] {
+                countdown_ = 0;
+                if (!CheckForAvailebleReward()) return;
+                if (isRewardAvailable)
+                    ShowDue();
+                else
+                    UpdateUi();  // the clock lags the countdown by a fraction: count on
+            });
     }
     UpdateComingDaysUISPrite(currentRewardDay);
+}
+
+void Lumo_DailyRewards::ShowDue() {
+    if (timeDueText) timeDueText->text = "CLAIM YOUR REWARD!";
+    if (currentRewardDay >= 0 && currentRewardDay < static_cast<int>(rewards.size())) {
+        Look(currentRewardDay, unclaimedAvailableColor, rewardReadySprite);
+        if (popupRewardText)
+            popupRewardText->text = RewardText(rewards[static_cast<std::size_t>(currentRewardDay)]);
+    }
+    if (claimBtn) claimBtn->interactable = true;
+}
+
+// What a claim of this card gives: its bike, or its coins to a rider who owns the bike.
+std::string Lumo_DailyRewards::RewardText(const Lumo_RewardItem& card) const {
+    const bool bike =
+        card.rewardType == RewardType::PLAYER && currentRewardDay == kPlayerCard && !OwnsBike(card);
+    if (bike)
+        return "YOU GOT " + (card.rewardName.empty() ? "A NEW BIKE" : card.rewardName) +
+               " AS REWARD";
+    return "YOU GOT " + Plain(card.rewardAmount) + " CASH AS REWARD";
+}
+
+bool Lumo_DailyRewards::OwnsBike(const Lumo_RewardItem& card) {
+    const std::string lockKey = "unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock);
+    return PlayerPrefs::HasKey(lockKey) && PlayerPrefs::GetInt(lockKey, 0) == 0;
 }
 
 void Lumo_DailyRewards::UpdateComingDaysUISPrite(int rewardDay) {
@@ -112,6 +159,7 @@ void Lumo_DailyRewards::ClaimReward() {
     if (SoundsManager::Instance)
         SoundsManager::Instance->PlayUISFXAudioClip(SoundClip::PurchaseSound);
     Lumo_RewardItem& card = rewards[static_cast<std::size_t>(currentRewardDay)];
+    const std::string given = RewardText(card);  // before the grant changes what is owned
     if (card.rewardType == RewardType::COINS)
         PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
                                  static_cast<int>(std::trunc(card.rewardAmount)));
@@ -123,17 +171,17 @@ void Lumo_DailyRewards::ClaimReward() {
     // The card claimed now: a re-initialisation on the claim moves currentRewardDay on.
     StartCoroutine(ShowClaimed(currentRewardDay));
     OnRewardClaim.Invoke();
+    if (popupRewardText) popupRewardText->text = given;
     if (rewardCollectPanel) rewardCollectPanel->SetActive(true);
 }
 
 // The bike of the card is unlocked; a rider who owns it already gets the card's coins.
 void Lumo_DailyRewards::GrantPlayer(const Lumo_RewardItem& card) {
-    const std::string lockKey = "unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock);
-    if (PlayerPrefs::HasKey(lockKey) && PlayerPrefs::GetInt(lockKey, 0) == 0)
+    if (OwnsBike(card))
         PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
                                  static_cast<int>(std::trunc(card.rewardAmount)));
     else
-        PlayerPrefs::SetInt(lockKey, 0);
+        PlayerPrefs::SetInt("unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock), 0);
     PlayerPrefs::SetInt(kPlayerRewardKey, 1);
     PlayerPrefs::Save();
 }

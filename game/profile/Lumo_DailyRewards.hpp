@@ -61,6 +61,11 @@ class Lumo_DailyRewards final : public Component {
     // False when the last claim's moment cannot be read; nothing is changed then.
     bool CheckForAvailebleReward();
     void UpdateUi();
+    void ShowDue();  // the current card claimable on the panel as it stands
+    bool AllClaimed() const;
+    void StartNewCycle();
+    std::string RewardText(const Lumo_RewardItem& card) const;
+    static bool OwnsBike(const Lumo_RewardItem& card);
     void GrantPlayer(const Lumo_RewardItem& card);
     Routine ShowClaimed(int card);
     void Look(int card, Color color, const std::string& sprite,

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scene 2, the menu: the main menu and its panels (mode, environment, career list, garage,
 // settings, exit question, loading, daily rewards) on one canvas, the shared top bar with the
-// back button and the coins, the first-visit tutorial and the loading screen.
+// back button and the coins, the cross-promotion slot of the main menu, the first-visit
+// tutorial and the loading screen.
 #include "engine/core/GameObject.hpp"
+#include "engine/services/AdsSettings.hpp"
+#include "engine/services/Services.hpp"
+#include "game/ads/CrossPromotionSlot.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/profile/Lumo_DailyRewards.hpp"
@@ -21,6 +25,13 @@ MainMenuManager* MenuManager(const MenuSettings& s) {
     menu->developerId = s.developerId;
     menu->panelIndex = PanelInfo::menuPanel;  // the panel shown when the scene starts
     return menu;
+}
+
+// The games the ad settings promote; a world without platform services reads them itself.
+std::vector<PromotedGame> PromotedGames() {
+    if (const Services* services = Services::Instance())
+        return services->adsSettings().promotedGames;
+    return AdsSettings::Load().promotedGames;
 }
 
 // Row v of the table holds panel v; row 8 stays empty.
@@ -46,6 +57,8 @@ void BuildMenuScene() {
     const MainMenuScreen main = BuildMainMenuPanel(canvas, s, menu, rewards);
     const ModeScreen mode = BuildModePanel(canvas, s, menu);
     PanelTable(menu, PanelInfo::menuPanel, main.panel);
+    // Right of the menu's buttons, clear of the banner band and the coins.
+    BuildCrossPromotionSlot(main.panel, {1, 0.5f}, {-230, -120}, PromotedGames());
     PanelTable(menu, PanelInfo::modeSelectionPanel, mode.panel);
     PanelTable(menu, PanelInfo::levelSelectionPanel,
                BuildCareerPanel(canvas, s, content.missions, menu));

@@ -109,6 +109,38 @@ TEST_F(MenuTest, TheDailyRewardOpensByItselfPaysAndThenCountsDown) {
     EXPECT_EQ(game->Wait(), 0);
 }
 
+// The main menu carries the cross-promotion slot; a tap online lands in the analytics log.
+TEST_F(MenuTest, TappingTheCrossPromotionSlotOnTheMainMenuReachesTheAnalyticsLog) {
+    constexpr const char* kSlot = "MenuCanvas/MainMenuPanel/CrossPromotion";
+    auto game = Launch();
+    Ok(*game, {{"cmd", "prefs_set"}, {"key", "IsFirsttime"}, {"type", "int"}, {"value", 1}});
+    // A claim later than the device's clock: no reward due to cover the menu.
+    Ok(*game, {{"cmd", "prefs_set"},
+               {"key", "lastDateTime"},
+               {"type", "string"},
+               {"value", "2099-01-01T00:00:00"}});
+    ASSERT_GT(AdvanceToScene(*game, 2, 15), 0);
+    ASSERT_TRUE(AdvanceUntilActive(*game, kSlot, 3));
+    Advance(*game, 1.5);  // the first pick is on display
+    const std::string title = TextOf(*game, std::string(kSlot) + "/Title");
+    ASSERT_FALSE(title.empty());
+
+    Click(*game, kSlot);  // offline: ignored
+    Device(*game, {{"online", true}});
+    Click(*game, kSlot);
+    Advance(*game, 1);  // analytics sends a moment later
+    Ok(*game, {{"cmd", "quit"}});
+    ASSERT_EQ(game->Wait(), 0);
+
+    std::vector<json> clicks;
+    std::ifstream in(dataDir() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && json::parse(line).value("name", "") == "cp_icon_click")
+            clicks.push_back(json::parse(line));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["value"], "game_name" + title);
+}
+
 TEST_F(MenuTest, ANewPlayerBuysABikeAndRidesTheFirstChallengeOnIt) {
     auto game = NewPlayerInTheMenu();
     // The tutorial: claim the reward, close it, into the garage.

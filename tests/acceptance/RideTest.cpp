@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rides through the real binary: the built-in rider on an endless ride and on a career
 // challenge, and a ride paused and resumed through the automation protocol.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,6 +95,7 @@ TEST_F(RideTest, TheBuiltInRiderWinsADistanceChallengeAndTheCareerMovesOn) {
     ASSERT_GE(level, 0);
     {  // the career list has unlocked the challenge
         auto game = Launch();
+        SetInt(*game, "1stTime", 1);  // the career list's first visit
         SetInt(*game, "CurrentSelected" + std::to_string(level), 3);
         Ok(*game, {{"cmd", "quit"}});
         ASSERT_EQ(game->Wait(), 0);
@@ -119,6 +121,22 @@ TEST_F(RideTest, ALevelOutsideTheCareerIsRefused) {
                        dataDir().string(), "--assets", Assets().string()});
     EXPECT_EQ(game->Wait(), 64) << "a usage error";
     EXPECT_NE(StandardError().find("--level 51"), std::string::npos) << StandardError();
+}
+
+TEST_F(RideTest, AChallengeStillLockedOnTheProfileIsRefusedUnlessTheTestAidOpensIt) {
+    auto refused = Start({"--headless", "--autoplay", "--level", "5", "--data-dir",
+                          dataDir().string(), "--assets", Assets().string(), "--offline"});
+    EXPECT_EQ(refused->Wait(), 2);
+    const std::string error = StandardError();
+    EXPECT_NE(error.find("challenge 5 is locked"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+
+    auto game = Launch({"--autoplay", "--mode", "career", "--level", "5", "--unlock-level"});
+    const json prefs = Prefs(*game);
+    EXPECT_EQ(prefs["CurrentSelected4"], IntPref(3));
+    EXPECT_EQ(prefs["CurrentSelected5"], IntPref(0)) << "only the named challenge opens";
+    Ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->Wait(), 0);
 }
 
 TEST_F(RideTest, ARidePausedThroughTheProtocolStandsStillUntilResumed) {

@@ -2,6 +2,7 @@
 // The ad manager as a whole: one instance, ids by ad type and memory, memory tiers and the
 // timed start-up that initialises both networks.
 #include "engine/core/SceneManager.hpp"
+#include "game/ads/Lumo_AdsManager.hpp"
 #include "game/services/GameServicesFixture.hpp"
 
 namespace velora::test {
@@ -237,6 +238,22 @@ TEST_F(AdManagerStartupTest, ALaunchOfflineLoadsNoAdsEvenWhenTheConnectionComesB
     EXPECT_EQ(Count("", "", "initialize"), 0);
     EXPECT_EQ(Count("", "", "load"), 0);
     EXPECT_FALSE(ads->isAdmobInitialized);
+
+    // Online now, every screen's request still finds no ads until the next launch.
+    Lumo_AdsManager::ShowBanner(0, "");
+    Lumo_AdsManager::RequestBanner(0, "");
+    Lumo_AdsManager::showAdaptiveBanner();
+    ads->ShowAdmobBanner();
+    ads->RequestCallAdmobBanner();
+    ads->setBannerBlackScreen();
+    Lumo_AdsManager::ShowInterstitial(PlaceholderName::MainMenu, "");
+    Lumo_AdsManager::ShowRewardedVideo([] {});
+    EXPECT_FALSE(Lumo_AdsManager::IsVideoAvailable());
+    Run(3);
+    EXPECT_EQ(Count("", "", "create"), 0);
+    EXPECT_EQ(Count("", "", "show"), 0);
+    EXPECT_FALSE(ads->isBannerShowing);
+    EXPECT_FALSE(ads->bannerBackdrop()->activeSelf());
 }
 
 TEST_F(AdManagerStartupTest, AnInitialisationThatNeverCompletesLoadsNothing) {

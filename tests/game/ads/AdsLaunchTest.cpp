@@ -75,6 +75,46 @@ TEST_F(AdsLaunchTest, TheLoadingScreenHidesTheStandardBanner) {
     EXPECT_EQ(Count("admob", "banner", "hide"), 1);
 }
 
+struct MenuBannerCase {
+    const char* name;
+    const char* key;  // a remote switch persisted at the last launch, or nullptr
+    int value;
+    bool offlineAtLaunch;
+    bool banner;
+};
+
+// The menu's banner requests go through the facade's switches, as every screen's do, and a
+// launch without a connection keeps the banner away even once the connection is back.
+TEST_F(AdsLaunchTest, TheMenusBannerAndBackdropFollowTheSwitchesAndTheLaunchConnection) {
+    const MenuBannerCase cases[] = {
+        {"allowed", nullptr, 0, false, true},
+        {"BannerShow off", "BannerShow", 0, false, false},
+        {"HideAllAds", "HideAllAds", 1, false, false},
+        {"launched offline", nullptr, 0, true, false},
+    };
+    for (const MenuBannerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        GameContent::Load();
+        Lumo_SplashScreen::fromSplashScreen = false;
+        RegisterScenes({});
+        MakeServices();
+        PlayerPrefs::SetInt("IsFirsttime", 1);
+        PlayerPrefs::SetInt("tutorials", 0);
+        if (c.key) PlayerPrefs::SetInt(c.key, c.value);
+        Device::OverrideOnline(!c.offlineAtLaunch);
+        SceneManager::LoadScene(0);
+        Run(3);  // past the networks' start
+        Device::OverrideOnline(true);
+        ASSERT_TRUE(RunUntil([] { return ActiveScene() == 2; }, 10));
+        Run(6);
+        MyAdsManager* ads = MyAdsManager::instance;
+        EXPECT_EQ(Count("admob", "banner", "create"), c.banner ? 1 : 0);
+        EXPECT_EQ(ads->isBannerShowing, c.banner);
+        EXPECT_EQ(ads->bannerBackdrop()->activeSelf(), c.banner);
+    }
+}
+
 TEST_F(AdsLaunchTest, TheSplashEntryPointShowsAHeldAppOpenAd) {
     PlayerPrefs::SetInt("tutorials", 1);  // so the start-up keeps the ad
     SceneManager::LoadScene(0);

@@ -52,26 +52,41 @@ TEST_F(InterstitialsTest, ThePriorityPicksTheNetworkAndAdmobFallsBackToVanta) {
     }
 }
 
-TEST_F(InterstitialsTest, OnTheMiddleTierVantaFirstSendsEveryRequestToAnSdkThatNeverStarted) {
-    Fresh();
-    Device::OverrideMemoryMB(3000);
-    PlayerPrefs::SetInt("admobPriority", 0);
-    MakeRemote();
-    MyAdsManager* ads = MakeManager();
-    Run(12);
-    ASSERT_EQ(ads->adPriority, AdPriority::Vanta);
-    ASSERT_TRUE(ads->isadmobInterstitialLoaded());
-    ads->ShowAdmobBanner();
-    Run(1);
+struct LowerTierCase {
+    int memoryMB;
+    int admobPriority;  // the persisted remote switch
+};
 
-    for (int i = 0; i < 2; ++i) {
+// Vanta Ads never starts below the top tier, so its placement cannot serve there: AdMob's
+// interstitial shows whatever the priority, and before it has loaded nothing is attempted.
+TEST_F(InterstitialsTest, BelowTheTopTierInterstitialsComeFromAdmobWhateverThePriority) {
+    const LowerTierCase cases[] = {{2048, 0}, {2560, 1}, {3000, 0}, {3584, 0}, {3584, 1}};
+    for (const LowerTierCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.memoryMB) + " MB, admobPriority " +
+                     std::to_string(c.admobPriority));
+        Fresh();
+        Device::OverrideMemoryMB(c.memoryMB);
+        PlayerPrefs::SetInt("admobPriority", c.admobPriority);
+        PlayerPrefs::SetInt("tutorials", 1);  // no app-open ad in the way
+        MakeRemote();
+        MyAdsManager* ads = MakeManager();
+        ads->ShowAdmobBanner();
+        Run(2.5);  // the switches are read, the networks not yet started
+        Lumo_AdsManager::ShowInterstitial(PlaceholderName::MainMenu, "");
+        Run(0.5);
+        EXPECT_EQ(Logged("interstitial not availabile"), 1) << "AdMob's has not loaded yet";
+        EXPECT_TRUE(ads->isBannerShowing);
+
+        Run(12);
+        ASSERT_TRUE(ads->isadmobInterstitialLoaded());
         Lumo_AdsManager::ShowInterstitial(PlaceholderName::MainMenu, "");
         Run(1);
+        EXPECT_EQ(Count("admob", "interstitial", "show"), 1);
+        EXPECT_EQ(Count("vanta", "interstitial", "show"), 0);
+        ASSERT_TRUE(RunUntil([&] { return !network().showing(); }));
+        Run(1);
+        EXPECT_TRUE(ads->isBannerShowing) << "the banner comes back after the interstitial";
     }
-    EXPECT_EQ(Count("admob", "interstitial", "show"), 0);
-    EXPECT_EQ(Count("vanta", "interstitial", "show"), 2);
-    EXPECT_TRUE(LoggedStarting("Error showing Ad Unit Interstitial_Android: NOT_INITIALIZED - "));
-    EXPECT_TRUE(ads->isBannerShowing) << "the banner comes back after the failure";
 }
 
 TEST_F(InterstitialsTest, AClosedAdmobInterstitialIsReplacedAboutASecondLater) {

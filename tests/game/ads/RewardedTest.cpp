@@ -90,7 +90,7 @@ TEST_F(RewardedTest, OnlyTheLastOfTwoRequestsIsRewardedByTheVideoThatPlays) {
     }
 }
 
-TEST_F(RewardedTest, ASkippedVantaVideoKeepsTheBannerHiddenAndTheCallbackStored) {
+TEST_F(RewardedTest, ASkippedVantaVideoBringsTheBannerBackAndKeepsTheCallbackStored) {
     SetBehaviour(AdNetwork::Vanta, AdFormat::Rewarded, 1, ShowOutcome::Skip);
     MyAdsManager* ads = Ready();
     ads->adPriority = AdPriority::Vanta;
@@ -98,7 +98,7 @@ TEST_F(RewardedTest, ASkippedVantaVideoKeepsTheBannerHiddenAndTheCallbackStored)
     Run(1);
     ads->ShowRewardedVideo([] {});
     Run(8);
-    EXPECT_FALSE(ads->isBannerShowing);
+    EXPECT_TRUE(ads->isBannerShowing) << "as after every other full-screen ad";
     EXPECT_TRUE(MyAdsManager::onRewardedVideoAdsCompleteAction);
     EXPECT_EQ(Count("vanta", "rewarded", "load"), 1) << "no reload after a skip";
 }
@@ -191,9 +191,12 @@ TEST_F(RewardedTest, TheRewardedInterstitialRunsExactlyOneOfItsCallbacks) {
         SetBehaviour(AdNetwork::AdMob, AdFormat::RewardedInterstitial, 1, c.outcome);
         MyAdsManager* ads = Ready();
         ASSERT_TRUE(ads->isRewardedInterstitialAdReady());
+        ads->ShowAdmobBanner();
+        Run(1);
         Runs reward, skip;
         ads->ShowRewardedInterstitialAd(reward.Callback(), skip.Callback());
         Run(10);
+        EXPECT_TRUE(ads->isBannerShowing) << "the standard banner comes back";
         EXPECT_EQ(reward.at.size(), static_cast<std::size_t>(c.rewards));
         EXPECT_EQ(skip.at.size(), static_cast<std::size_t>(c.skips));
         const std::vector<double>& ran = c.rewards ? reward.at : skip.at;

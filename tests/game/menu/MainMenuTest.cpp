@@ -257,6 +257,36 @@ TEST_F(MenuStartTest, ComingFromTheRunsGarageButtonOpensTheGarageAtOnce) {
     EXPECT_EQ(menu->panelIndex, P::garagePanel) << "no later switch to the main menu";
 }
 
+TEST_F(MenuStartTest, PlayPressedBeforeTheStartUpsMenuCallKeepsTheGarage) {
+    PlayerPrefHandler::lastDateTime(Device::Now().ToString());  // no reward due
+    MainMenuManager* menu = OpenMenu();
+    Seconds(0.5);
+    ASSERT_TRUE(menu->IsInvoking("EnableMenuPanel"));
+    Click("MenuCanvas/MainMenuPanel/PlayButton");
+    EXPECT_EQ(menu->panelIndex, P::garagePanel);
+    EXPECT_FALSE(menu->IsInvoking("EnableMenuPanel"));
+    Seconds(2);
+    EXPECT_EQ(menu->panelIndex, P::garagePanel) << "no delayed call puts the main menu back";
+    EXPECT_TRUE(Shown("MenuCanvas/GaragePanel"));
+    EXPECT_FALSE(Shown("MenuCanvas/MainMenuPanel"));
+}
+
+// The environment chosen for the last ride is the one marked when the menu comes back.
+TEST_F(MenuStartTest, TheEnvironmentPanelMarksTheEnvironmentTheNextRideUses) {
+    for (int e = 0; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        PlayerPrefHandler::enviroments = static_cast<PlayerPrefHandler::env>(e);
+        MainMenuManager* menu = OpenMenu();
+        Seconds(1.5);
+        menu->Enable_Env();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(
+                Shown("MenuCanvas/EnvSelectionPanel/Env" + std::to_string(k + 1) + "/Selected"),
+                k == e)
+                << "Env" << k + 1;
+    }
+}
+
 TEST_F(MenuStartTest, TheMenuTutorialShowsOnlyWhileTutorialsArePending) {
     for (int pending : {0, 1}) {
         SCOPED_TRACE(pending);

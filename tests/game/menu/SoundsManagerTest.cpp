@@ -248,8 +248,14 @@ TEST_F(SoundsManagerTest, InterfaceSoundsPlayTheirRowOnlyWithinTheTable) {
     EXPECT_EQ(*played[0].find("clip"), Value("purchase_sound"));
     EXPECT_EQ(*played[0].find("source"), Value("SoundsManager/UiSfx"));
     EXPECT_THAT(Recorder::Since("log", 0, nullptr),
-                ElementsAre(Value(Value::Object{{"level", "log"}, {"text", "1"}}),
-                            Value(Value::Object{{"level", "log"}, {"text", "1"}})));
+                ElementsAre(Value(Value::Object{{"level", "log"},
+                                                {"text",
+                                                 "Interface sound purchase_sound played "
+                                                 "at volume 1"}}),
+                            Value(Value::Object{{"level", "log"},
+                                                {"text",
+                                                 "Interface sound purchase_sound played "
+                                                 "at volume 1"}})));
 
     Recorder::Clear();
     for (int beyond : {23, 24, 1000, -1}) m->PlayUISFXAudioClip(static_cast<SoundClip>(beyond));

@@ -166,35 +166,78 @@ TEST_F(DailyRewardTest, TheNextCardComesADayAfterTheClaim) {
     }
 }
 
-TEST_F(DailyRewardTest, TheSeventhCardUnlocksItsBikeOrPaysCoinsToAnOwner) {
-    for (bool owned : {false, true}) {
-        SCOPED_TRACE(owned);
+TEST_F(DailyRewardTest, TheSeventhCardUnlocksItsBikeOrPaysCoinsToAnOwnerAndSaysWhich) {
+    struct Case {
+        bool owned;
+        int coins;
+        const char* text;
+    };
+    const Case cases[] = {{false, 0, "YOU GOT A NEW BIKE AS REWARD"},
+                          {true, 100, "YOU GOT 100 CASH AS REWARD"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.owned);
         PlayerPrefs::Store().DeleteAll();
         for (int i = 0; i < 6; ++i) PlayerPrefHandler::SetRewardDayValue(i, 1);
-        PlayerPrefs::SetInt("unlockSelectedVehicle5", owned ? 0 : 1);
+        PlayerPrefs::SetInt("unlockSelectedVehicle5", k.owned ? 0 : 1);
         Lumo_DailyRewards* c = Calendar();
+        c->rewards[6].rewardName = "A NEW BIKE";
         c->InitDailyRewards();
         ASSERT_EQ(c->currentRewardDay, 6);
+        EXPECT_EQ(c->popupRewardText->text, k.text) << "offered";
         c->ClaimReward();
+        EXPECT_EQ(c->popupRewardText->text, k.text) << "given";
         EXPECT_EQ(PlayerPrefs::GetInt("unlockSelectedVehicle5", 1), 0);
         EXPECT_EQ(PlayerPrefs::GetInt("Formula Car 5", 0), 1);
-        EXPECT_EQ(PlayerPrefHandler::coins(), owned ? 100 : 0);
+        EXPECT_EQ(PlayerPrefHandler::coins(), k.coins);
         Destroy(c->gameObject());
         Seconds(0.1);
     }
 }
 
-TEST_F(DailyRewardTest, WithEveryCardClaimedThePreviousCardStaysOnOffer) {
+TEST_F(DailyRewardTest, AWeekAfterTheSeventhClaimTheCalendarStartsAgainAtTheFirstCard) {
     for (int i = 0; i < 7; ++i) PlayerPrefHandler::SetRewardDayValue(i, 1);
-    PlayerPrefHandler::lastDateTime(DateTime(2026, 12, 20, 10, 0, 0).ToString());
+    PlayerPrefHandler::lastDateTime(DateTime(2026, 12, 23, 9, 0, 0).ToString());
     Lumo_DailyRewards* c = Calendar();
-    c->currentRewardDay = 0;
+    c->InitDailyRewards();
+    EXPECT_FALSE(c->isRewardAvailable);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(State(*c, i), "CLAIMED") << "card " << i;
+    EXPECT_EQ(c->rewards[6].rewardUiObject->GetComponent<Image>()->color, c->claimedColor);
+
+    Device::OverrideNow(DateTime(2026, 12, 24, 9, 0, 0));
     c->InitDailyRewards();
     EXPECT_TRUE(c->isRewardAvailable);
     EXPECT_EQ(c->currentRewardDay, 0);
+    EXPECT_EQ(State(*c, 0), "") << "the card on offer is not marked claimed";
+    EXPECT_EQ(c->rewards[0].rewardUiObject->GetComponent<Image>()->color,
+              c->unclaimedAvailableColor);
+    for (int i = 1; i < 7; ++i) {
+        EXPECT_EQ(State(*c, i), "") << "card " << i;
+        EXPECT_EQ(PlayerPrefHandler::GetRewardDayValue(i), 0);
+    }
     PlayerPrefHandler::coins(0);
     c->ClaimReward();
     EXPECT_EQ(PlayerPrefHandler::coins(), 250);
+    Device::OverrideNow(DateTime(2026, 12, 25, 9, 0, 0));
+    c->InitDailyRewards();
+    EXPECT_EQ(c->currentRewardDay, 1) << "and goes on through the week";
+}
+
+TEST_F(DailyRewardTest, TheCountdownReachingZeroMakesTheCardClaimableOnThePanelAsItStands) {
+    PlayerPrefHandler::SetRewardDayValue(0, 1);
+    PlayerPrefHandler::lastDateTime(kTen.ToString());
+    Device::OverrideNow(DateTime(2026, 12, 24, 9, 59, 58));
+    Lumo_DailyRewards* c = Calendar();
+    c->InitDailyRewards();
+    ASSERT_FALSE(c->claimBtn->interactable);
+    Seconds(1.5);
+    EXPECT_EQ(c->timeDueText->text, "COME BACK IN 0:0:0 FOR YOUR NEXT REWARD");
+    EXPECT_FALSE(c->claimBtn->interactable);
+    Seconds(1.6);  // the test clock may lag the countdown by a frame: one more second then
+    EXPECT_TRUE(c->isRewardAvailable);
+    EXPECT_TRUE(c->claimBtn->interactable);
+    EXPECT_EQ(c->timeDueText->text, "CLAIM YOUR REWARD!");
+    EXPECT_EQ(c->rewards[1].rewardUiObject->GetComponent<Image>()->color,
+              c->unclaimedAvailableColor);
 }
 
 TEST_F(DailyRewardTest, AnUnreadableLastClaimLeavesTheCalendarAsItWas) {

@@ -197,7 +197,10 @@ TEST_F(TrafficCarTest, TheFirstLaneChangeComesAWholeNumberOfSeconds15To44AfterTh
     const std::vector<Value> log = Recorder::Since("log", 0, &next);
     ASSERT_FALSE(log.empty());
     ASSERT_NE(log.back().find("text"), nullptr);
-    EXPECT_EQ(log.back().find("text")->asString(), "ChangeLine");
+    const std::string line = log.back().find("text")->asString();
+    EXPECT_TRUE(line == "Traffic car " + car->gameObject()->name + " changes lane to the right" ||
+                line == "Traffic car " + car->gameObject()->name + " changes lane to the left")
+        << line;
 }
 
 TEST_F(TrafficCarTest, LightsFollowBrakingNightAndTheIndicatorsSide) {
