@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/Lumo_DailyRewards.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -102,7 +103,8 @@ void Lumo_DailyRewards::UpdateUi() {
 }
 
 void Lumo_DailyRewards::UpdateComingDaysUISPrite(int rewardDay) {
-    for (int i = rewardDay + 1; i < static_cast<int>(rewards.size()); ++i)
+    const long long first = std::max(static_cast<long long>(rewardDay) + 1, 0LL);
+    for (auto i = first; i < static_cast<long long>(rewards.size()); ++i)
         if (GameObject* card = rewards[static_cast<std::size_t>(i)].rewardUiObject)
             if (Image* image = card->GetComponent<Image>()) image->sprite = unclaimedSprite;
 }
@@ -113,8 +115,7 @@ void Lumo_DailyRewards::ClaimReward() {
         SoundsManager::Instance->PlayUISFXAudioClip(SoundClip::PurchaseSound);
     Lumo_RewardItem& card = rewards[static_cast<std::size_t>(currentRewardDay)];
     if (card.rewardType == RewardType::COINS)
-        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
-                                 static_cast<int>(std::trunc(card.rewardAmount)));
+        PlayerPrefHandler::AddCoins(static_cast<int>(std::trunc(card.rewardAmount)));
     else if (card.rewardType == RewardType::PLAYER && currentRewardDay == kPlayerCard)
         GrantPlayer(card);
     PlayerPrefHandler::SetRewardDayValue(currentRewardDay, 1);
@@ -130,8 +131,7 @@ void Lumo_DailyRewards::ClaimReward() {
 void Lumo_DailyRewards::GrantPlayer(const Lumo_RewardItem& card) {
     const std::string lockKey = "unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock);
     if (PlayerPrefs::HasKey(lockKey) && PlayerPrefs::GetInt(lockKey, 0) == 0)
-        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
-                                 static_cast<int>(std::trunc(card.rewardAmount)));
+        PlayerPrefHandler::AddCoins(static_cast<int>(std::trunc(card.rewardAmount)));
     else
         PlayerPrefs::SetInt(lockKey, 0);
     PlayerPrefs::SetInt(kPlayerRewardKey, 1);
