@@ -307,7 +307,8 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         if (cmd == "inspect")
             return Value::Object{{"component", c->TypeName()},
                                  {"path", c->gameObject()->Path()},
-                                 {"fields", registry.Fields()}};
+                                 {"fields", registry.Fields()},
+                                 {"methods", registry.Methods()}};
         std::string method;
         if (!TextField(req, "method", method, error)) return {};
         std::vector<Value> args;

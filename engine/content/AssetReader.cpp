@@ -40,6 +40,12 @@ std::filesystem::path Assets::PathOf(std::string_view relative) {
     return g_root / relative;
 }
 
+bool Assets::IsFile(std::string_view relative) {
+    if (relative.find('\0') != std::string_view::npos) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(relative), ec);
+}
+
 Value Assets::LoadJson(std::string_view relative) {
     const std::filesystem::path file = PathOf(relative);
     std::error_code ec;

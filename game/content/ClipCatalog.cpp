@@ -6,7 +6,7 @@
 namespace velora {
 
 namespace {
-constexpr std::size_t kLongestName = 255;  // one path component on every file system we meet
+constexpr std::size_t kLongestName = 255;  // of a name quoted in an error
 }  // namespace
 
 ClipCatalog ClipCatalog::Load() {
@@ -37,12 +37,8 @@ std::string ClipCatalog::Resolve(const ObjectReader& r, const std::string& path,
         r.Fail(
             path,
             "a clip slot of sounds/clips.json such as \"vehicle.horn\" or \"music.gameplay[0]\"");
-    // A name no file system takes (too long, a NUL in it) is missing, not a reason to throw.
     const std::string& name = it->second;
-    std::error_code ec;
-    const bool plausible = !name.empty() && name.size() <= kLongestName &&
-                           name.find('\0') == std::string::npos;
-    if (!plausible || !std::filesystem::is_regular_file(Assets::PathOf("sounds/" + name), ec))
+    if (!Assets::IsFile("sounds/" + name))
         r.Fail(path, "a clip whose file exists (sounds/" + name.substr(0, kLongestName) +
                          " is missing)");
     return it->second;
