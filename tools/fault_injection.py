@@ -60,18 +60,24 @@ class Game:
             [binary, "--headless", "--automation", "--offline", "--seed", "1", "--data-dir", data,
              "--assets", assets, *extra],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.pending = b""
 
     def send_raw(self, line):
         self.p.stdin.write(line + b"\n")
         self.p.stdin.flush()
 
     def reply(self, timeout=30):
-        ready, _, _ = select.select([self.p.stdout], [], [], timeout)
-        if not ready:
-            raise RuntimeError("no reply in %s s" % timeout)
-        line = self.p.stdout.readline()
-        if not line:
-            raise RuntimeError("the game ended (code %s)" % self.p.wait())
+        # Our own buffer: a buffered reader may hold lines that select() no longer sees.
+        deadline = time.time() + timeout
+        while b"\n" not in self.pending:
+            ready, _, _ = select.select([self.p.stdout], [], [], max(0, deadline - time.time()))
+            if not ready:
+                raise RuntimeError("no reply in %s s" % timeout)
+            chunk = os.read(self.p.stdout.fileno(), 65536)
+            if not chunk:
+                raise RuntimeError("the game ended (code %s)" % self.p.wait())
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
         return json.loads(line)
 
     def send(self, request):
