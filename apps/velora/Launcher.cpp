@@ -28,6 +28,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/graphics/Screen.hpp"
+#include "engine/prefs/FolderLock.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/services/Services.hpp"
 #include "engine/services/SimulatedAdNetwork.hpp"
@@ -186,13 +187,18 @@ int Launch(const LaunchOptions& o) {
 
     const fs::path dataDir = DataDirectory(o);
     if (!PrepareDataDirectory(dataDir)) return 1;
+    std::string error;
+    const std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, &error);
+    if (!lock) {
+        std::cerr << "velora: " << error << '\n';
+        return 1;
+    }
     const fs::path log = LogDirectory(o, dataDir) / "velora.log";
     if (!Debug::OpenLogFile(log, kLoggedRuns, std::string("velora ") + VELORA_VERSION + " started"))
         std::cerr << "velora: cannot write the log " << log << "; logging to standard error only\n";
     Debug::SetConsoleVerbose(o.verbose);
     Recorder::SetEnabled(o.automation);  // only a protocol client reads the recorded events
 
-    std::string error;
     fs::path keptAside;
     std::unique_ptr<PreferenceStore> store =
         PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);

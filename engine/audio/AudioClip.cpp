@@ -11,6 +11,10 @@
 namespace velora {
 
 namespace {
+constexpr sf_count_t kBlockFrames = 16384;
+constexpr int kLongestSeconds = 600;  // the longest music track is a few minutes
+constexpr int kHighestRate = 192000;
+
 std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Cache() {
     static std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> cache;
     return cache;
@@ -58,11 +62,23 @@ std::unique_ptr<AudioClip> AudioClip::Decode(const std::filesystem::path& file, 
         why = "it has " + std::to_string(info.channels) + " channels (mono or stereo expected)";
     } else if (info.frames <= 0 || info.samplerate <= 0) {
         why = "it holds no samples";
+    } else if (info.samplerate > kHighestRate) {
+        why = "its sample rate " + std::to_string(info.samplerate) + " Hz is above " +
+              std::to_string(kHighestRate);
     } else {
-        std::vector<std::int16_t> data(static_cast<std::size_t>(info.frames * info.channels));
-        const sf_count_t read = sf_readf_short(sf, data.data(), info.frames);
-        data.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0) * info.channels));
-        if (read <= 0)
+        // The header's frame count is only a claim (a cut file promises more than it holds):
+        // read in blocks up to a clip's longest length and keep what really decodes.
+        std::vector<std::int16_t> data;
+        std::vector<std::int16_t> block(static_cast<std::size_t>(kBlockFrames * info.channels));
+        const sf_count_t longest = static_cast<sf_count_t>(kLongestSeconds) * info.samplerate;
+        sf_count_t frames = 0;
+        while (frames < longest) {
+            const sf_count_t read = sf_readf_short(sf, block.data(), std::min(kBlockFrames, longest - frames));
+            if (read <= 0) break;
+            data.insert(data.end(), block.begin(), block.begin() + read * info.channels);
+            frames += read;
+        }
+        if (frames == 0)
             why = "its samples could not be decoded";
         else
             clip.reset(new AudioClip(file.stem().string(), std::move(data), info.channels,

@@ -18,6 +18,8 @@ class AudioClip {
     // and one error line naming it. Relative paths are taken from the working directory;
     // game code passes Assets::PathOf("sounds/<file>").
     static AudioClip* Load(const std::filesystem::path& file);
+    // The decoding behind Load, uncached: nullptr with the reason in `why`.
+    static std::unique_ptr<AudioClip> Decode(const std::filesystem::path& file, std::string& why);
     // A clip made from samples (generated sounds, tests); kept for the life of the process.
     // Mono or stereo interleaved frames at `frequency` Hz; nullptr when that is not what it is.
     static AudioClip* Create(std::string name, std::vector<std::int16_t> data, int channels,
@@ -39,7 +41,6 @@ class AudioClip {
   private:
     // Clips live in the cache for the whole process, so backends may key buffers on them.
     AudioClip(std::string name, std::vector<std::int16_t> data, int channels, int frequency);
-    static std::unique_ptr<AudioClip> Decode(const std::filesystem::path& file, std::string& why);
 
     std::string name_;
     std::vector<std::int16_t> data_;

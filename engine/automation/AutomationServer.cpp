@@ -5,12 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/app/Application.hpp"
 #include "engine/automation/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/core/Recorder.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
@@ -28,46 +27,25 @@
 namespace velora {
 
 namespace {
-using json = nlohmann::json;
 
-Value FromJson(const json& j) {
-    if (j.is_null()) return {};
-    if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<long long>();
-    if (j.is_number()) return j.get<double>();
-    if (j.is_string()) return j.get<std::string>();
-    if (j.is_array()) {
-        Value::Array a;
-        for (const auto& e : j) a.push_back(FromJson(e));
-        return a;
-    }
-    Value::Object o;
-    for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
-    return o;
+// Longer than any command needs (a call with a long text argument is a few KB); a line past it
+// is read to its end and refused, so memory stays bounded.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+// An hour of play per command: a ride never needs more, and a typo never runs for days.
+constexpr long long kMaxAdvanceFrames = 60LL * 3600;
+constexpr double kMaxAdvanceSeconds = 3600;
+
+std::string Failure(const std::string& error) {
+    return Json::Dump(Value::Object{{"ok", false}, {"error", error}});
 }
 
-json ToJson(const Value& v) {
-    if (v.isBool()) return v.asBool();
-    if (v.isInt()) return v.asInt();
-    if (v.isDouble()) return std::isfinite(v.asDouble()) ? json(v.asDouble()) : json(nullptr);
-    if (v.isString()) return v.asString();
-    if (v.isArray()) {
-        json a = json::array();
-        for (const auto& e : v.asArray()) a.push_back(ToJson(e));
-        return a;
-    }
-    if (v.isObject()) {
-        json o = json::object();
-        for (const auto& [k, e] : v.asObject()) o[k] = ToJson(e);
-        return o;
-    }
-    return nullptr;
+const Value* Field(const Value& req, const char* name) {
+    return req.find(name);
 }
-
-const Value* Field(const Value& req, const char* name) { return req.find(name); }
 
 bool IsPositiveInt(const Value& v) {
-    return v.isInt() && v.asInt() > 0 && v.asInt() <= std::numeric_limits<int>::max();
+    const auto i = v.numberAs<int>();
+    return v.isInt() && i && *i > 0;
 }
 
 bool TextField(const Value& req, const char* name, std::string& out, std::string& error) {
@@ -97,7 +75,9 @@ Component* ComponentFor(const Value& req, std::string& error) {
         if (!object) return nullptr;
     }
     Component* c = ComponentRegistry::Find(type, object);
-    if (!c) error = "no component '" + type + "'" + (object ? " on '" + object->Path() + "'" : " in the loaded scenes");
+    if (!c)
+        error = "no component '" + type + "'" +
+                (object ? " on '" + object->Path() + "'" : " in the loaded scenes");
     return c;
 }
 
@@ -105,8 +85,10 @@ Value Summary(GameObject* o) {
     Value::Array comps;
     for (const auto& c : o->components())
         if (!c->destroyed()) comps.emplace_back(c->TypeName());
-    return Value::Object{{"path", o->Path()}, {"active", o->activeInHierarchy()},
-                         {"activeSelf", o->activeSelf()}, {"components", comps}};
+    return Value::Object{{"path", o->Path()},
+                         {"active", o->activeInHierarchy()},
+                         {"activeSelf", o->activeSelf()},
+                         {"components", comps}};
 }
 
 void ListObjects(GameObject* o, Value::Array& out) {
@@ -128,7 +110,8 @@ const char* StateName(SelectionState state) {
 Value WidgetState(GameObject* o) {
     Value out = Value::Object{{"active", o->activeInHierarchy()}};
     const velora::Text* text = o->GetComponent<velora::Text>();
-    if (!text && o->GetComponent<Selectable>()) text = o->GetComponentInChildren<velora::Text>(true);
+    if (!text && o->GetComponent<Selectable>())
+        text = o->GetComponentInChildren<velora::Text>(true);
     if (text) out.set("text", text->text);
     if (auto* s = o->GetComponent<Selectable>()) {
         out.set("interactable", s->IsInteractable());
@@ -138,8 +121,10 @@ Value WidgetState(GameObject* o) {
     if (auto* i = o->GetComponent<Image>()) out.set("fill", i->fillAmount);
     if (auto* s = o->GetComponent<Slider>()) out.set("value", s->value());
     if (auto* t = o->GetComponent<Toggle>()) out.set("isOn", t->isOn());
-    if (auto* g = o->GetComponent<CanvasGroup>()) out.set("alpha", g->alpha);
-    else if (auto* gr = o->GetComponent<Graphic>()) out.set("alpha", gr->EffectiveAlpha());
+    if (auto* g = o->GetComponent<CanvasGroup>())
+        out.set("alpha", g->alpha);
+    else if (auto* gr = o->GetComponent<Graphic>())
+        out.set("alpha", gr->EffectiveAlpha());
     if (auto* gr = o->GetComponent<Graphic>()) out.set("color", ToValue(gr->color));
     out.set("position", ToValue(o->transform()->position()));
     return out;
@@ -147,9 +132,12 @@ Value WidgetState(GameObject* o) {
 
 const char* TypeName(PrefType t) {
     switch (t) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "int";
 }
@@ -166,27 +154,26 @@ void AutomationServer::AddDeviceField(const std::string& name, std::function<Val
 }
 
 std::string AutomationServer::HandleLine(const std::string& line) {
-    // Replace, not throw: a reply echoing a bad byte must not end the session.
-    const auto toLine = [](const json& j) {
-        return j.dump(-1, ' ', false, json::error_handler_t::replace);
-    };
-    const auto failure = [&](const std::string& error) {
-        return toLine(json{{"ok", false}, {"error", error}});
-    };
-    if (line.find_first_not_of(" \t\r") == std::string::npos) return failure("empty line");
-    json request;
+    if (line.size() > kMaxLineBytes)
+        return Failure("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    if (line.find_first_not_of(" \t\r") == std::string::npos) return Failure("empty line");
+    Value request;
     try {
-        request = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return failure(std::string("malformed line: ") + e.what());
+        request = Json::Parse(line);
+    } catch (const JsonError& e) {
+        return Failure(std::string("malformed line: ") + e.what());
     }
-    if (!request.is_object()) return failure("a command must be a JSON object");
+    if (!request.isObject()) return Failure("a command must be a JSON object");
+    const std::uint64_t failedBefore = PlayerPrefs::FailedWrites();
     std::string error;
-    const Value result = Dispatch(FromJson(request), error);
-    if (!error.empty()) return failure(error);
-    json reply = ToJson(result.isObject() ? result : Value::Object{});
-    reply["ok"] = true;
-    return toLine(reply);
+    Value result = Dispatch(request, error);
+    // The command ran, but what it saved did not reach the profile: the client must know.
+    if (error.empty() && PlayerPrefs::FailedWrites() != failedBefore)
+        error = "progress could not be saved: " + PlayerPrefs::LastWriteError();
+    if (!error.empty()) return Failure(error);
+    if (!result.isObject()) result = Value::Object{};
+    result.set("ok", true);
+    return Json::Dump(result);
 }
 
 Value AutomationServer::Dispatch(const Value& req, std::string& error) {
@@ -197,15 +184,22 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         const long before = app_->frames();
         const Value* f = Field(req, "frames");
         const Value* secs = Field(req, "seconds");
-        if (f && !(f->isInt() && f->asInt() >= 0)) {
-            error = "'frames' must be a non-negative integer";
+        const long long frames = f && f->isInt() ? f->numberAs<long long>().value_or(-1) : -1;
+        const double seconds = secs ? secs->numberAs<double>().value_or(-1) : -1;
+        if (f && !(frames >= 0 && frames <= kMaxAdvanceFrames)) {
+            error = "'frames' must be an integer from 0 to " + std::to_string(kMaxAdvanceFrames) +
+                    " (an hour)";
+            return {};
+        }
+        if (!f && secs && !(seconds >= 0 && seconds <= kMaxAdvanceSeconds)) {
+            error = "'seconds' must be a number from 0 to 3600 (an hour)";
             return {};
         }
         if (f) {
-            for (long i = 0; i < f->asInt() && !quit_; ++i)
+            for (long long i = 0; i < frames && !quit_; ++i)
                 if (!app_->Step()) quit_ = true;
-        } else if (secs && secs->isNumber() && secs->asDouble() >= 0) {
-            const double until = Time::realtimeSinceStartup + secs->asDouble() - 1e-9;
+        } else if (secs) {
+            const double until = Time::realtimeSinceStartup + seconds - 1e-9;
             while (Time::realtimeSinceStartup < until && !quit_)
                 if (!app_->Step()) quit_ = true;
         } else {
@@ -222,7 +216,8 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         Scene* s = SceneManager::GetActiveScene();
         Value::Array loaded;
         for (int i : SceneManager::LoadedBuildIndices()) loaded.emplace_back(i);
-        return Value::Object{{"index", s ? s->buildIndex : -1}, {"name", s ? s->name : ""}, {"loaded", loaded}};
+        return Value::Object{
+            {"index", s ? s->buildIndex : -1}, {"name", s ? s->name : ""}, {"loaded", loaded}};
     }
     if (cmd == "find") {
         GameObject* o = nullptr;
@@ -234,7 +229,9 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
             o = ObjectFor(req, error);
         } else if (std::string name; TextField(req, "name", name, error)) {
             for (GameObject* g : AllObjects())
-                if (!g->destroyed() && g->name == name && (!o || (g->activeInHierarchy() && !o->activeInHierarchy()))) o = g;
+                if (!g->destroyed() && g->name == name &&
+                    (!o || (g->activeInHierarchy() && !o->activeInHierarchy())))
+                    o = g;
             if (!o) error = "no object named '" + name + "'";
         }
         if (!o) {
@@ -308,7 +305,10 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         if (!c) return {};
         ComponentRegistry registry(c);
         if (cmd == "inspect")
-            return Value::Object{{"component", c->TypeName()}, {"path", c->gameObject()->Path()}, {"fields", registry.Fields()}};
+            return Value::Object{{"component", c->TypeName()},
+                                 {"path", c->gameObject()->Path()},
+                                 {"fields", registry.Fields()},
+                                 {"methods", registry.Methods()}};
         std::string method;
         if (!TextField(req, "method", method, error)) return {};
         std::vector<Value> args;
@@ -326,7 +326,9 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
     if (cmd == "prefs") {
         Value prefs = Value::Object{};
         for (const PrefEntry& e : PlayerPrefs::Store().Entries()) {
-            Value v = e.type == PrefType::Int ? Value(e.i) : e.type == PrefType::Float ? Value(e.f) : Value(e.s);
+            Value v = e.type == PrefType::Int     ? Value(e.i)
+                      : e.type == PrefType::Float ? Value(e.f)
+                                                  : Value(e.s);
             prefs.set(e.key, Value::Object{{"type", TypeName(e.type)}, {"value", v}});
         }
         return Value::Object{{"prefs", prefs}};
@@ -335,10 +337,16 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         std::string key, type;
         if (!TextField(req, "key", key, error) || !TextField(req, "type", type, error)) return {};
         const Value* v = Field(req, "value");
-        if (type == "int" && v && v->isInt()) PlayerPrefs::SetInt(key, static_cast<int>(v->asInt()));
-        else if (type == "float" && v && v->isNumber()) PlayerPrefs::SetFloat(key, static_cast<float>(v->asDouble()));
-        else if (type == "string" && v && v->isString()) PlayerPrefs::SetString(key, v->asString());
-        else error = "prefs_set needs type int, float or string and a value of that type";
+        const auto i = v && v->isInt() ? v->numberAs<int>() : std::nullopt;
+        const auto f = v ? v->numberAs<float>() : std::nullopt;
+        if (type == "int" && i)
+            PlayerPrefs::SetInt(key, *i);
+        else if (type == "float" && f)
+            PlayerPrefs::SetFloat(key, *f);
+        else if (type == "string" && v && v->isString())
+            PlayerPrefs::SetString(key, v->asString());
+        else
+            error = "prefs_set needs type int (32 bits), float or string and a value that fits it";
         return Value::Object{};
     }
     if (cmd == "device") {
@@ -364,9 +372,11 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
                 return {};
             }
         }
-        if (const Value* m = Field(req, "memory_mb")) Device::OverrideMemoryMB(static_cast<int>(m->asInt()));
+        if (const Value* m = Field(req, "memory_mb"))
+            Device::OverrideMemoryMB(static_cast<int>(m->asInt()));
         if (const Value* o = Field(req, "online")) Device::OverrideOnline(o->asBool());
-        if (const Value* a = Field(req, "api_level")) Device::SetApiLevel(static_cast<int>(a->asInt()));
+        if (const Value* a = Field(req, "api_level"))
+            Device::SetApiLevel(static_cast<int>(a->asInt()));
         if (now) Device::OverrideNow(now);
         Value out = Value::Object{
             {"memory_mb", Device::systemMemorySize()},
@@ -375,7 +385,9 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
             {"now", Device::Now().ToString()},
             {"quality", Device::GetQualityLevel()},
             {"target_frame_rate", Device::targetFrameRate()},
-            {"sleep_timeout", Device::sleepTimeout() == Device::kNeverSleep ? Value("never") : Value(Device::sleepTimeout())},
+            {"sleep_timeout", Device::sleepTimeout() == Device::kNeverSleep
+                                  ? Value("never")
+                                  : Value(Device::sleepTimeout())},
             {"time_scale", Time::timeScale}};
         for (const auto& [name, get] : deviceFields_) out.set(name, get());
         return out;
@@ -390,11 +402,12 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         }
         std::size_t since = 0;
         if (const Value* s = Field(req, "since")) {
-            if (!s->isInt() || s->asInt() < 0) {
+            const auto n = s->numberAs<std::size_t>();
+            if (!s->isInt() || !n) {
                 error = "'since' must be a non-negative integer";
                 return {};
             }
-            since = static_cast<std::size_t>(s->asInt());
+            since = *n;
         }
         std::size_t next = 0;
         Value::Array events;
@@ -421,9 +434,24 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
     return {};
 }
 
+// Reads one line, keeping at most `limit` + 1 bytes of it; false at end of input.
+static bool ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= limit) line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return any;
+}
+
 int AutomationServer::Serve(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) out << HandleLine(line) << '\n' << std::flush;
+    while (!quit_ && ReadLine(in, line, kMaxLineBytes))
+        out << HandleLine(line) << '\n' << std::flush;
     PlayerPrefs::Save();
     return 0;
 }

@@ -19,6 +19,12 @@ Value ComponentRegistry::Fields() const {
     return out;
 }
 
+Value ComponentRegistry::Methods() const {
+    Value::Array out;
+    for (const auto& m : methods_) out.push_back(Value::Object{{"name", m.name}, {"arity", m.arity}});
+    return out;
+}
+
 bool ComponentRegistry::Call(const std::string& method, const std::vector<Value>& args,
                              Value& result, std::string& error) const {
     bool named = false;

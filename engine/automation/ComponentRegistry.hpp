@@ -26,6 +26,8 @@ public:
     void AddMethod(std::string_view name, int arity, Caller call) override;
 
     Value Fields() const;
+    // Every operation as {name, arity}, so a client can find what it may call.
+    Value Methods() const;
     // Tries every operation of that name and argument count; false with a reason otherwise.
     bool Call(const std::string& method, const std::vector<Value>& args, Value& result,
               std::string& error) const;

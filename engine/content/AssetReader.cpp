@@ -1,37 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/content/AssetReader.hpp"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/Json.hpp"
 
 namespace velora {
 
 namespace {
 std::filesystem::path g_root = "assets";
 
-Value FromJson(const nlohmann::json& j) {
-    switch (j.type()) {
-        case nlohmann::json::value_t::null: return {};
-        case nlohmann::json::value_t::boolean: return j.get<bool>();
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return j.get<long long>();
-        case nlohmann::json::value_t::number_float: return j.get<double>();
-        case nlohmann::json::value_t::string: return j.get<std::string>();
-        case nlohmann::json::value_t::array: {
-            Value::Array a;
-            for (const auto& e : j) a.push_back(FromJson(e));
-            return a;
-        }
-        case nlohmann::json::value_t::object: {
-            Value::Object o;
-            for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromJson(it.value()));
-            return o;
-        }
-        default: return {};
-    }
-}
+// Our largest file is a few tens of KB; a file far beyond that is not ours to read.
+constexpr std::uintmax_t kMaxAssetBytes = 4 * 1024 * 1024;
 
 // Line and column of a byte offset, for error messages people can act on.
 std::string Where(const std::string& text, std::size_t offset) {
@@ -48,21 +30,40 @@ std::string Where(const std::string& text, std::size_t offset) {
 }
 }  // namespace
 
-void Assets::SetRoot(std::filesystem::path root) { g_root = std::move(root); }
-const std::filesystem::path& Assets::Root() { return g_root; }
-std::filesystem::path Assets::PathOf(std::string_view relative) { return g_root / relative; }
+void Assets::SetRoot(std::filesystem::path root) {
+    g_root = std::move(root);
+}
+const std::filesystem::path& Assets::Root() {
+    return g_root;
+}
+std::filesystem::path Assets::PathOf(std::string_view relative) {
+    return g_root / relative;
+}
+
+bool Assets::IsFile(std::string_view relative) {
+    if (relative.find('\0') != std::string_view::npos) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(relative), ec);
+}
 
 Value Assets::LoadJson(std::string_view relative) {
     const std::filesystem::path file = PathOf(relative);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxAssetBytes)
+        throw ContentError(file.string() + ": " + std::to_string(size) +
+                           " bytes (expected an asset file of at most " +
+                           std::to_string(kMaxAssetBytes) + " bytes)");
     std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read (expected an asset file there)");
+    if (ec || !in)
+        throw ContentError(file.string() + ": cannot be read (expected an asset file there)");
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
     try {
-        return FromJson(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": " + Where(text, e.byte > 0 ? e.byte - 1 : 0) +
+        return Json::Parse(text);
+    } catch (const JsonError& e) {
+        throw ContentError(file.string() + ": " + Where(text, e.byte()) +
                            ": malformed JSON (expected valid JSON: " + e.what() + ")");
     }
 }
@@ -87,7 +88,8 @@ void ObjectReader::Finish() const {
 }
 
 void ObjectReader::Fail(const std::string& path, const std::string& expected) const {
-    throw ContentError(file_ + ": at " + (path.empty() ? "the top level" : path) + ": expected " + expected);
+    throw ContentError(file_ + ": at " + (path.empty() ? "the top level" : path) + ": expected " +
+                       expected);
 }
 
 void ObjectReader::Read(const Value& v, const std::string& p, bool& out) const {
@@ -95,12 +97,15 @@ void ObjectReader::Read(const Value& v, const std::string& p, bool& out) const {
     out = v.asBool();
 }
 void ObjectReader::Read(const Value& v, const std::string& p, int& out) const {
-    if (!v.isInt()) Fail(p, "an integer");
-    out = static_cast<int>(v.asInt());
+    const auto i = v.numberAs<int>();
+    if (!v.isInt() || !i)
+        Fail(p, "an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+    out = *i;
 }
 void ObjectReader::Read(const Value& v, const std::string& p, float& out) const {
-    if (!v.isNumber()) Fail(p, "a number");
-    out = static_cast<float>(v.asDouble());
+    const auto f = v.numberAs<float>();
+    if (!f) Fail(p, "a number a float holds (below 3.4e38 in size)");
+    out = *f;
 }
 void ObjectReader::Read(const Value& v, const std::string& p, std::string& out) const {
     if (!v.isString()) Fail(p, "a text");
@@ -121,7 +126,8 @@ void ObjectReader::Read(const Value& v, const std::string& p, Color& out) const 
     out = {f[0], f[1], f[2], f[3]};
 }
 template <class T>
-static void ReadVector(const ObjectReader& r, const Value& v, const std::string& p, std::vector<T>& out) {
+static void ReadVector(const ObjectReader& r, const Value& v, const std::string& p,
+                       std::vector<T>& out) {
     if (!v.isArray()) r.Fail(p, "an array");
     out.clear();
     for (std::size_t i = 0; i < v.asArray().size(); ++i) {
@@ -130,8 +136,14 @@ static void ReadVector(const ObjectReader& r, const Value& v, const std::string&
         out.push_back(item);
     }
 }
-void ObjectReader::Read(const Value& v, const std::string& p, std::vector<int>& out) const { ReadVector(*this, v, p, out); }
-void ObjectReader::Read(const Value& v, const std::string& p, std::vector<float>& out) const { ReadVector(*this, v, p, out); }
-void ObjectReader::Read(const Value& v, const std::string& p, std::vector<std::string>& out) const { ReadVector(*this, v, p, out); }
+void ObjectReader::Read(const Value& v, const std::string& p, std::vector<int>& out) const {
+    ReadVector(*this, v, p, out);
+}
+void ObjectReader::Read(const Value& v, const std::string& p, std::vector<float>& out) const {
+    ReadVector(*this, v, p, out);
+}
+void ObjectReader::Read(const Value& v, const std::string& p, std::vector<std::string>& out) const {
+    ReadVector(*this, v, p, out);
+}
 
 }  // namespace velora

@@ -26,6 +26,9 @@ public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
     static std::filesystem::path PathOf(std::string_view relative);
+    // Whether a regular file is there. Never throws: a name no file system takes (too long, a
+    // NUL in it) is simply not there.
+    static bool IsFile(std::string_view relative);
     // Parses a JSON file under the root; throws ContentError with file, line and column.
     static Value LoadJson(std::string_view relative);
 };

@@ -101,6 +101,8 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
     {
         ConstructionScope scope;
         o = prefab.build();
+        // A recipe asked for an entry it does not have (it logged why) builds nothing.
+        if (!o) return nullptr;
         o->prefab_ = &prefab;
         if (parent) o->transform()->SetParent(parent, false);
         o->transform()->SetPositionAndRotation(position, rotation);

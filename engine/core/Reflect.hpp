@@ -104,7 +104,8 @@ private:
                       std::apply([&](auto&... v) { ((ok = ok && FromValue(args[i++], v)), ...); },
                                  values);
                       if (!ok) {
-                          error = "argument " + std::to_string(i) + " has the wrong type";
+                          error = "argument " + std::to_string(i) +
+                                  " has the wrong type or does not fit its parameter";
                           return false;
                       }
                       if constexpr (std::is_void_v<R>) {
@@ -191,17 +192,14 @@ bool FromValue(const Value& in, T& out) {
         else return false;
         return true;
     } else if constexpr (std::is_enum_v<T>) {
-        if (!in.isNumber()) return false;
-        out = static_cast<T>(in.asInt());
-        return true;
-    } else if constexpr (std::is_integral_v<T>) {
-        if (!in.isNumber()) return false;
-        out = static_cast<T>(in.asInt());
-        return true;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!in.isNumber()) return false;
-        out = static_cast<T>(in.asDouble());
-        return true;
+        const auto n = in.numberAs<std::underlying_type_t<T>>();
+        if (n) out = static_cast<T>(*n);
+        return n.has_value();
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        // Refused rather than wrapped or narrowed: 2^40 into an int, 2.5 into an index.
+        const auto n = in.numberAs<T>();
+        if (n) out = *n;
+        return n.has_value();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.isString()) return false;
         out = in.asString();
@@ -212,8 +210,9 @@ bool FromValue(const Value& in, T& out) {
         if (!in.isArray() || static_cast<int>(in.asArray().size()) != n) return false;
         float f[4] = {0, 0, 0, 1};
         for (int i = 0; i < n; ++i) {
-            if (!in.asArray()[i].isNumber()) return false;
-            f[i] = static_cast<float>(in.asArray()[i].asDouble());
+            const auto c = in.asArray()[i].numberAs<float>();
+            if (!c) return false;
+            f[i] = *c;
         }
         if constexpr (std::is_same_v<T, Vector2>) out = {f[0], f[1]};
         else if constexpr (std::is_same_v<T, Vector3>) out = {f[0], f[1], f[2]};

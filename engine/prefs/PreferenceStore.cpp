@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -12,6 +14,9 @@
 #include <stdexcept>
 #include <system_error>
 #include <variant>
+
+#include "engine/core/Debug.hpp"
+#include "engine/prefs/WalCheck.hpp"
 
 namespace velora {
 
@@ -38,10 +43,23 @@ struct OpenFailure {
     std::string reason;
 };
 
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+// A file that exists but will not open is damaged ("not a database", "unsupported file format",
+// "readonly", ...), except for reasons that are about this moment, not the file.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
 }
+
+// Another connection's transaction is short (one row); wait a moment for it rather than fail.
+constexpr int kBusyTimeoutMs = 250;
 
 // Our own checks fail with a code but leave SQLite's message at "not an error".
 std::string Describe(sqlite3* db, int rc) {
@@ -143,13 +161,6 @@ void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
     }
 }
 
-// Steps a write statement to completion and makes it ready for the next use.
-bool Run(sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    return rc == SQLITE_DONE;
-}
-
 template <class T>
 const T* Find(const Mirror& mirror, std::string_view key) {
     const auto it = mirror.find(key);
@@ -190,6 +201,22 @@ bool MoveAside(const fs::path& file, fs::path* kept, std::string* reason) {
     return !ec;
 }
 
+// SQLite replays a log up to its first damaged frame and drops the rest without a word; say so,
+// and keep copies of both files as they were, before the replay folds the good part in.
+void KeepDamagedLog(const fs::path& file) {
+    const fs::path wal = file.string() + "-wal";
+    const std::string damage = WalCheck::Damage(wal);
+    if (damage.empty()) return;
+    const fs::path kept = UnusedCorruptName(file);
+    std::error_code ec;
+    fs::copy_file(file, kept, ec);
+    if (!ec) fs::copy_file(wal, kept.string() + "-wal", ec);
+    Debug::LogError("The profile's write-ahead log " + wal.string() + " is damaged (" + damage +
+                    "); the writes after that point are lost. " +
+                    (ec ? "It could not be copied aside: " + ec.message()
+                        : "Both files were kept as " + kept.string() + "[-wal]"));
+}
+
 std::unique_ptr<PreferenceStore> Fail(std::string* error, const fs::path& file,
                                       const std::string& reason) {
     if (error) *error = "cannot open the preference store at " + file.string() + ": " + reason;
@@ -205,6 +232,8 @@ struct PreferenceStore::Impl {
     Statement upsert;
     Statement remove;
     Statement removeAll;
+    std::uint64_t failedWrites = 0;
+    std::string lastError;
 
     // Opens the database at name (a file path or ":memory:") ready for use, or says why not.
     static std::unique_ptr<Impl> Connect(const std::string& name, bool onDisk,
@@ -223,9 +252,10 @@ std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Connect(const std:
     int rc =
         sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     impl->db.reset(raw);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     if (rc == SQLITE_OK) rc = impl->Setup(onDisk);
     if (rc == SQLITE_OK) return impl;
-    failure->corrupt = IsCorruption(rc);
+    failure->corrupt = IsDamage(rc);
     failure->reason = Describe(raw, rc);
     return nullptr;
 }
@@ -268,9 +298,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
                     "its directory is not writable: " + std::generic_category().message(errno));
     }
 
+    std::error_code statError;
+    const bool existed = fs::is_regular_file(absolute, statError);
+    if (existed) KeepDamagedLog(absolute);
     OpenFailure failure;
     auto impl = Impl::Connect(absolute.string(), true, &failure);
-    if (!impl && failure.corrupt) {
+    if (!impl && existed && failure.corrupt) {
         fs::path kept;
         if (!MoveAside(absolute, &kept, &failure.reason)) return Fail(error, file, failure.reason);
         if (recoveredFrom) *recoveredFrom = kept;
@@ -308,6 +341,20 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return value ? *value : std::string(def);
 }
 
+bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc == SQLITE_DONE) return true;
+        impl_->lastError = Describe(impl_->db.get(), rc);
+    }
+    ++impl_->failedWrites;
+    Debug::LogError("Could not save " + std::string(what) + " to " +
+                    (impl_->path.empty() ? std::string("the profile") : impl_->path.string()) +
+                    ": " + impl_->lastError);
+    return false;
+}
+
 template <class T>
 bool PreferenceStore::Write(std::string_view key, T value) {
     Value stored(std::move(value));
@@ -315,7 +362,7 @@ bool PreferenceStore::Write(std::string_view key, T value) {
     BindText(statement, 1, key);
     sqlite3_bind_int(statement, 2, static_cast<int>(stored.index()));
     BindValue(statement, 3, stored);
-    if (!Run(statement)) return false;
+    if (!Commit(statement, "'" + std::string(key) + "'")) return false;
     impl_->mirror.insert_or_assign(std::string(key), std::move(stored));
     return true;
 }
@@ -340,17 +387,26 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = impl_->mirror.find(key);
     if (it == impl_->mirror.end()) return;
     BindText(impl_->remove.get(), 1, key);
-    if (Run(impl_->remove.get())) impl_->mirror.erase(it);
+    if (Commit(impl_->remove.get(), "the deletion of '" + std::string(key) + "'"))
+        impl_->mirror.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {
-    if (Run(impl_->removeAll.get())) impl_->mirror.clear();
+    if (Commit(impl_->removeAll.get(), "the deletion of every key")) impl_->mirror.clear();
 }
 
 bool PreferenceStore::Save() {
     // With synchronous=NORMAL a checkpoint syncs the log before copying and the file after.
     return sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                      nullptr) == SQLITE_OK;
+}
+
+std::uint64_t PreferenceStore::failedWrites() const {
+    return impl_->failedWrites;
+}
+
+const std::string& PreferenceStore::lastWriteError() const {
+    return impl_->lastError;
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {
@@ -403,6 +459,10 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
+void PlayerPrefs::AddInt(std::string_view key, int amount) {
+    const long long sum = static_cast<long long>(GetInt(key)) + amount;
+    SetInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+}
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
@@ -414,6 +474,12 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     Store().Save();
+}
+std::uint64_t PlayerPrefs::FailedWrites() {
+    return Store().failedWrites();
+}
+std::string PlayerPrefs::LastWriteError() {
+    return Store().lastWriteError();
 }
 
 }  // namespace velora

@@ -3,11 +3,14 @@
 // The key-value preference store: one SQLite file, every write committed at once (WAL,
 // synchronous=NORMAL) so a crash loses nothing, every read served from an in-memory mirror.
 // Not thread-safe: the game uses it from the main thread.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace velora {
 
@@ -23,10 +26,13 @@ struct PrefEntry {
 
 class PreferenceStore {
   public:
-    // Opens or creates the file (and its directory). A damaged file is renamed to
+    // Opens or creates the file (and its directory). An existing file that will not open for
+    // any reason but a passing one (busy, disk full) is damaged: it is renamed to
     // "<file>.corrupt-<YYYYMMDD-HHMMSS>[-N]", never deleted, and a fresh store starts;
-    // recoveredFrom then names the kept file (else it is cleared). Returns nullptr, with a one-line
-    // message naming the path in error, when the store cannot be opened or written.
+    // recoveredFrom then names the kept file (else it is cleared). A damaged write-ahead log is
+    // logged and copied aside with its file, and the sound part of it is kept. Returns nullptr,
+    // with a one-line message naming the path in error, when the folder cannot be written or
+    // the store cannot be opened.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
                                                  std::string* error,
                                                  std::filesystem::path* recoveredFrom = nullptr);
@@ -42,7 +48,8 @@ class PreferenceStore {
     float GetFloat(std::string_view key, float def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
 
-    // False when the write did not reach the file; the value read back is then the old one.
+    // A write that fails is tried once more; when that fails too it is logged as an error,
+    // counted in failedWrites() and false is returned; the value read back is then the old one.
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -54,6 +61,11 @@ class PreferenceStore {
     // Folds the write-ahead log into the database file and syncs it; false if it could not.
     bool Save();
 
+    // Writes (and deletions) that did not reach the file since it was opened, and why the
+    // last one failed.
+    std::uint64_t failedWrites() const;
+    const std::string& lastWriteError() const;
+
     std::vector<PrefEntry> Entries() const;     // sorted by key
     const std::filesystem::path& path() const;  // empty for an in-memory store
 
@@ -62,6 +74,8 @@ class PreferenceStore {
     explicit PreferenceStore(std::unique_ptr<Impl> impl);
     template <class T>
     bool Write(std::string_view key, T value);
+    // Runs a prepared write, once more if it fails; false (logged, counted) if both fail.
+    bool Commit(sqlite3_stmt* statement, std::string_view what);
 
     std::unique_ptr<Impl> impl_;
 };
@@ -79,10 +93,15 @@ class PlayerPrefs {
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // Adds to an int, stopping at the int limits instead of wrapping.
+    static void AddInt(std::string_view key, int amount);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // Of the bound store: what did not reach the file.
+    static std::uint64_t FailedWrites();
+    static std::string LastWriteError();
 };
 
 }  // namespace velora

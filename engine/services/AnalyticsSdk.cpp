@@ -15,8 +15,8 @@ namespace velora {
 
 namespace {
 // Runs on the worker thread: no engine calls here. Empty when the collector took the batch.
-std::string Post(const HttpAddress& address, const std::string& body, float timeoutSeconds) {
-    httplib::Client client(address.origin());
+std::string Post(httplib::Client& client, const HttpAddress& address, const std::string& body,
+                 float timeoutSeconds) {
     const auto whole = static_cast<time_t>(timeoutSeconds);
     const auto micros = static_cast<time_t>((timeoutSeconds - static_cast<float>(whole)) * 1e6f);
     client.set_connection_timeout(whole, micros);
@@ -130,14 +130,15 @@ void AnalyticsSdk::Upload() {
     for (const std::string& line : batch) body += (body.size() > 1 ? "," : "") + line;
     body += "]";
     inFlight_ = true;
-    worker_.Submit([this, epoch = epoch_, address = *collector_, body = std::move(body),
-                    batch = std::move(batch),
-                    timeout = settings_.collector.timeoutSeconds]() mutable {
-        const std::string problem = Post(address, body, timeout);
-        queue_.Post([this, epoch, batch = std::move(batch), problem]() mutable {
-            Uploaded(epoch, std::move(batch), problem);
-        });
-    });
+    const float timeout = settings_.collector.timeoutSeconds;
+    worker_.Submit(collector_->origin(), timeout,
+                   [this, epoch = epoch_, address = *collector_, body = std::move(body),
+                    batch = std::move(batch), timeout](httplib::Client& client) mutable {
+                       const std::string problem = Post(client, address, body, timeout);
+                       queue_.Post([this, epoch, batch = std::move(batch), problem]() mutable {
+                           Uploaded(epoch, std::move(batch), problem);
+                       });
+                   });
 }
 
 void AnalyticsSdk::OnReset() {

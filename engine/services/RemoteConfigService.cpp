@@ -53,8 +53,7 @@ Fetched Parse(const std::string& body, int status) {
 }
 
 // Runs on the worker thread: no engine calls here.
-Fetched Fetch(const HttpAddress& address, const std::string& target, float timeoutSeconds) {
-    httplib::Client client(address.origin());
+Fetched Fetch(httplib::Client& client, const std::string& target, float timeoutSeconds) {
     SetTimeouts(client, timeoutSeconds);
     client.set_follow_location(false);
     std::string body;
@@ -132,9 +131,12 @@ void RemoteConfigService::OnReset() {
 
 void RemoteConfigService::Send(std::string target) {
     ++inFlight_;
+    // The whole fetch, however slowly the answer comes, takes at most the timeout.
     worker_.Submit(
-        [this, address = *address_, target = std::move(target), timeout = timeoutSeconds_] {
-            Fetched f = Fetch(address, target, timeout);
+        address_->origin(), timeoutSeconds_,
+        [this, address = *address_, target = std::move(target),
+         timeout = timeoutSeconds_](httplib::Client& client) {
+            Fetched f = Fetch(client, target, timeout);
             queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
                 if (f.arrived)
                     Apply(std::move(f.config), f.response);

@@ -117,7 +117,7 @@ class SoundReader {
   private:
     std::string Checked(const std::string& name, const std::string& path) const {
         const std::string relative = "sounds/" + name;
-        if (!std::filesystem::is_regular_file(Assets::PathOf(relative)))
+        if (!Assets::IsFile(relative))
             reader_.Fail(path, "a sound file in sounds/ (\"" + name + "\" is not there)");
         return relative;
     }

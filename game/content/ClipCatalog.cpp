@@ -5,6 +5,10 @@
 
 namespace velora {
 
+namespace {
+constexpr std::size_t kLongestName = 255;  // of a name quoted in an error
+}  // namespace
+
 ClipCatalog ClipCatalog::Load() {
     std::string path;
     const Value doc = content::LoadFile("sounds/clips.json", path);
@@ -33,8 +37,10 @@ std::string ClipCatalog::Resolve(const ObjectReader& r, const std::string& path,
         r.Fail(
             path,
             "a clip slot of sounds/clips.json such as \"vehicle.horn\" or \"music.gameplay[0]\"");
-    if (!std::filesystem::exists(Assets::PathOf("sounds/" + it->second)))
-        r.Fail(path, "a clip whose file exists (sounds/" + it->second + " is missing)");
+    const std::string& name = it->second;
+    if (!Assets::IsFile("sounds/" + name))
+        r.Fail(path, "a clip whose file exists (sounds/" + name.substr(0, kLongestName) +
+                         " is missing)");
     return it->second;
 }
 

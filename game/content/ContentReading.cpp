@@ -42,22 +42,33 @@ void RequireChoice(ObjectReader& r, std::string_view key, std::string& out,
 
 void RequirePositive(ObjectReader& r, std::string_view key, float& out) {
     r.Require(key, out);
-    Check(r, out > 0, key, "a number above 0");
+    Check(r, out > 0 && out <= kLargestFloat, key, "a number above 0 and at most " + Number(kLargestFloat));
 }
 
 void RequirePositive(ObjectReader& r, std::string_view key, int& out) {
     r.Require(key, out);
-    Check(r, out > 0, key, "an integer above 0");
+    Check(r, out > 0 && out <= kLargestInt, key,
+          "an integer above 0 and at most " + std::to_string(kLargestInt));
 }
 
 void RequireAtLeast(ObjectReader& r, std::string_view key, float& out, float minimum) {
-    r.Require(key, out);
-    Check(r, out >= minimum, key, "a number of at least " + Number(minimum));
+    RequireRange(r, key, out, minimum, kLargestFloat);
 }
 
 void RequireAtLeast(ObjectReader& r, std::string_view key, int& out, int minimum) {
+    RequireRange(r, key, out, minimum, kLargestInt);
+}
+
+void RequireRange(ObjectReader& r, std::string_view key, float& out, float minimum, float maximum) {
     r.Require(key, out);
-    Check(r, out >= minimum, key, "an integer of at least " + std::to_string(minimum));
+    Check(r, out >= minimum && out <= maximum, key,
+          "a number from " + Number(minimum) + " to " + Number(maximum));
+}
+
+void RequireRange(ObjectReader& r, std::string_view key, int& out, int minimum, int maximum) {
+    r.Require(key, out);
+    Check(r, out >= minimum && out <= maximum, key,
+          "an integer from " + std::to_string(minimum) + " to " + std::to_string(maximum));
 }
 
 void RequireSingleLayer(ObjectReader& r, std::string_view key, int& out) {

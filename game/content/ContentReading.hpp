@@ -57,11 +57,19 @@ void RequireEnum(ObjectReader& r, std::string_view key, E& out,
 void RequireChoice(ObjectReader& r, std::string_view key, std::string& out,
                    const std::vector<std::string_view>& allowed);
 
-// Required numbers with a lower bound.
+// No authored number comes near this (the dearest bike is 80000 coins); one far beyond it is
+// a typo or a hostile file, and as a count or a size it would hang start-up or exhaust memory.
+inline constexpr int kLargestInt = 10'000'000;
+inline constexpr float kLargestFloat = 10'000'000;
+
+// Required numbers with a lower bound, and at most the largest above.
 void RequirePositive(ObjectReader& r, std::string_view key, float& out);
 void RequirePositive(ObjectReader& r, std::string_view key, int& out);
 void RequireAtLeast(ObjectReader& r, std::string_view key, float& out, float minimum);
 void RequireAtLeast(ObjectReader& r, std::string_view key, int& out, int minimum);
+// Required numbers in minimum..maximum: counts of things built and sizes things are cut by.
+void RequireRange(ObjectReader& r, std::string_view key, float& out, float minimum, float maximum);
+void RequireRange(ObjectReader& r, std::string_view key, int& out, int minimum, int maximum);
 
 // A layer mask naming exactly one layer.
 void RequireSingleLayer(ObjectReader& r, std::string_view key, int& out);

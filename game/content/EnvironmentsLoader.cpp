@@ -53,11 +53,13 @@ void ReadEnvironment(ObjectReader& r, Environment& e, const RoadSettings& road) 
     RequireColor(r, "markingColor", e.markingColor);
     RequireColor(r, "barrierColor", e.barrierColor);
     RequireChoice(r, "scenery", e.scenery, {"trees", "buildings", "pines", "warehouses"});
-    RequirePositive(r, "scenerySpacing", e.scenerySpacing);
+    RequireRange(r, "scenerySpacing", e.scenerySpacing, 1, 1000);
     RequirePositive(r, "scenerySetback", e.scenerySetback);
     Check(r, e.scenerySetback > road.barrierX + 1, "scenerySetback", "a row beyond the barriers");
     RequireColors(r, "sceneryColors", e.sceneryColors);
-    RequireAtLeast(r, "streetLightSpacing", e.streetLightSpacing, 0.0f);
+    RequireRange(r, "streetLightSpacing", e.streetLightSpacing, 0, 1000);
+    Check(r, e.streetLightSpacing == 0 || e.streetLightSpacing >= 1, "streetLightSpacing",
+          "0 (no street lights) or at least 1 m between them");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void ReadWheel(ObjectReader& r, GarageSettings::Wheel& w) {
     Check(r, !w.model.name.empty(), "name", "the option's label");
     RequirePositive(r, "radius", w.model.radius);
     RequirePositive(r, "width", w.model.width);
-    RequireAtLeast(r, "spokes", w.model.spokes, 0);
+    RequireRange(r, "spokes", w.model.spokes, 0, 64);
     RequireColor(r, "tyreColor", w.model.tyreColor);
     RequireColor(r, "rimColor", w.model.rimColor);
     RequireAtLeast(r, "price", w.price, 0);

@@ -52,7 +52,7 @@ void ReadTargets(ObjectReader& r, MissionInformation& m) {
     if (uses("missionTime")) RequirePositive(r, "missionTime", m.missionTime);
     if (uses("missionDistance")) RequirePositive(r, "missionDistance", m.missionDistance);
     if (uses("totalCheckpoints")) {
-        RequirePositive(r, "totalCheckpoints", m.totalCheckpoints);
+        RequireRange(r, "totalCheckpoints", m.totalCheckpoints, 1, 1000);
         RequireAtLeast(r, "checkpointCollectTimeGain", m.checkpointCollectTimeGain, 0.0f);
     }
     if (uses("overtakesRequired")) RequirePositive(r, "overtakesRequired", m.overtakesRequired);

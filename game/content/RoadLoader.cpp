@@ -10,10 +10,13 @@ namespace velora {
 using namespace content;
 
 namespace {
+constexpr float kLongestPiece = 2000;  // metres
 
 void ReadPiece(ObjectReader& r, RoadPiece& p, const RoadSettings& road) {
     r.Require("name", p.name);
-    RequirePositive(r, "length", p.length);
+    // The pool lays pieces end to end and cuts each into dashes, coins and scenery: a piece
+    // kilometres long would build without end.
+    RequireRange(r, "length", p.length, 1, kLongestPiece);
     const float halfRoad = road.surfaceWidth / 2;
     auto onRoad = [&](ObjectReader& o, float x, float z) {
         Check(o, std::fabs(x) <= halfRoad - 1, "x",
@@ -24,8 +27,8 @@ void ReadPiece(ObjectReader& r, RoadPiece& p, const RoadSettings& road) {
         ObjectReader o(v, r.file(), at);
         o.Require("x", line.x);
         o.Require("z", line.z);
-        RequirePositive(o, "count", line.count);
-        RequirePositive(o, "spacing", line.spacing);
+        RequireRange(o, "count", line.count, 1, 100);
+        RequireRange(o, "spacing", line.spacing, 0.5f, kLongestPiece);
         o.Finish();
         onRoad(o, line.x, line.z);
         Check(o, line.z + line.spacing * static_cast<float>(line.count - 1) <= p.length, "count",
@@ -55,17 +58,17 @@ RoadSettings RoadLoader::Load() {
     const Value doc = LoadFile(kFile, path);
     ObjectReader r(doc, path, "");
     RoadSettings s;
-    RequirePositive(r, "roadAmountInPool", s.roadAmountInPool);
+    RequireRange(r, "roadAmountInPool", s.roadAmountInPool, 1, 20);
     r.Require("automaticRoadLength", s.automaticRoadLength);
-    RequirePositive(r, "manualRoadLength", s.manualRoadLength);
+    RequireRange(r, "manualRoadLength", s.manualRoadLength, 1, kLongestPiece);
     RequireSingleLayer(r, "asphaltLayer", s.asphaltLayer);
     RequireObject(r, "surface", [&](ObjectReader& o) {
         RequirePositive(o, "width", s.surfaceWidth);
         RequirePositive(o, "thickness", s.surfaceThickness);
         RequirePositive(o, "laneWidth", s.laneWidth);
         RequirePositive(o, "markingWidth", s.markingWidth);
-        RequirePositive(o, "dashLength", s.dashLength);
-        RequirePositive(o, "dashGap", s.dashGap);
+        RequireRange(o, "dashLength", s.dashLength, 0.1f, 100);
+        RequireRange(o, "dashGap", s.dashGap, 0.1f, 100);
     });
     RequireObject(r, "barrier", [&](ObjectReader& o) {
         RequirePositive(o, "x", s.barrierX);

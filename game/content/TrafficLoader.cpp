@@ -19,7 +19,7 @@ std::vector<TrafficCars> TrafficLoader::Load(const ClipCatalog& clips) {
         RequirePositive(o, "speedMultiply", c.speedMultiply);
         RequireSize(o, "bodySize", c.bodySize);
         RequirePositive(o, "wheelRadius", c.wheelRadius);
-        RequireAtLeast(o, "axles", c.axles, 2);
+        RequireRange(o, "axles", c.axles, 2, 8);
         Check(o, c.wheelRadius * 2 < c.bodySize.y, "wheelRadius", "wheels lower than the body");
         RequireColors(o, "colors", c.colors);
         clips.Require(o, "engineSound", c.engineSound);

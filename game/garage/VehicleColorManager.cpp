@@ -108,6 +108,7 @@ void VehicleColorManager::UpdateColor() {
 }
 
 void VehicleColorManager::SaveColor(int index) {
+    if (index < 0 || index >= static_cast<int>(vehicleColors.size())) return;
     SelectedVehicleProperties::SelectedVehicleColor =
         vehicleColors[static_cast<std::size_t>(index)].color;
     if (VehicleInformation* bike = Bike()) {

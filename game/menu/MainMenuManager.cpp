@@ -354,7 +354,7 @@ void MainMenuManager::PlayBackExitClickSound() {
 
 void MainMenuManager::WatchAdToGetCoinsRewardSucessfull() {
     Play(SoundClip::PurchaseSound);
-    PlayerPrefHandler::coins(PlayerPrefHandler::coins() + kVideoCoins);
+    PlayerPrefHandler::AddCoins(kVideoCoins);
     UpdateCashText();
 }
 

@@ -177,7 +177,7 @@ void Zun_GameOverPanel::RewardGiven() {
     const float distance = PlayerHandler ? PlayerHandler->distance : 0;
     const int perKm = totalDistanceMoneyMP();
     bonusPaid_ = static_cast<int>(std::trunc(distance * static_cast<float>(perKm) * 2));
-    PlayerPrefHandler::coins(PlayerPrefHandler::coins() + bonusPaid_);
+    PlayerPrefHandler::AddCoins(bonusPaid_);
     SetText(rewardTotalDistance, Format::Fixed(distance, 2));
     SetText(rewardCashDistance, std::to_string(perKm));
     SetText(TotalCashEarned, std::to_string(bonusPaid_));
@@ -316,9 +316,9 @@ void Zun_GameOverPanel::Pay(const Money& money) {
     if (paid_) return;
     paid_ = true;
     const int earned = money.distance + money.nearMiss + money.overspeed;
-    PlayerPrefs::SetInt("Currency", PlayerPrefs::GetInt("Currency", 0) + earned);
+    PlayerPrefs::AddInt("Currency", earned);
     ridePaid_ = earned + money.task;
-    PlayerPrefHandler::coins(PlayerPrefHandler::coins() + ridePaid_);
+    PlayerPrefHandler::AddCoins(ridePaid_);
 }
 
 void Zun_GameOverPanel::OnDestroy() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/Lumo_DailyRewards.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -149,7 +150,8 @@ bool Lumo_DailyRewards::OwnsBike(const Lumo_RewardItem& card) {
 }
 
 void Lumo_DailyRewards::UpdateComingDaysUISPrite(int rewardDay) {
-    for (int i = rewardDay + 1; i < static_cast<int>(rewards.size()); ++i)
+    const long long first = std::max(static_cast<long long>(rewardDay) + 1, 0LL);
+    for (auto i = first; i < static_cast<long long>(rewards.size()); ++i)
         if (GameObject* card = rewards[static_cast<std::size_t>(i)].rewardUiObject)
             if (Image* image = card->GetComponent<Image>()) image->sprite = unclaimedSprite;
 }
@@ -161,8 +163,7 @@ void Lumo_DailyRewards::ClaimReward() {
     Lumo_RewardItem& card = rewards[static_cast<std::size_t>(currentRewardDay)];
     const std::string given = RewardText(card);  // before the grant changes what is owned
     if (card.rewardType == RewardType::COINS)
-        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
-                                 static_cast<int>(std::trunc(card.rewardAmount)));
+        PlayerPrefHandler::AddCoins(static_cast<int>(std::trunc(card.rewardAmount)));
     else if (card.rewardType == RewardType::PLAYER && currentRewardDay == kPlayerCard)
         GrantPlayer(card);
     PlayerPrefHandler::SetRewardDayValue(currentRewardDay, 1);
@@ -178,8 +179,7 @@ void Lumo_DailyRewards::ClaimReward() {
 // The bike of the card is unlocked; a rider who owns it already gets the card's coins.
 void Lumo_DailyRewards::GrantPlayer(const Lumo_RewardItem& card) {
     if (OwnsBike(card))
-        PlayerPrefHandler::coins(PlayerPrefHandler::coins() +
-                                 static_cast<int>(std::trunc(card.rewardAmount)));
+        PlayerPrefHandler::AddCoins(static_cast<int>(std::trunc(card.rewardAmount)));
     else
         PlayerPrefs::SetInt("unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock), 0);
     PlayerPrefs::SetInt(kPlayerRewardKey, 1);

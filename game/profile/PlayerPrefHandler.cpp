@@ -25,6 +25,11 @@ void PlayerPrefHandler::coins(int value) {
     if (updateCashDelegate().HasSubscribers()) updateCashDelegate().Invoke();
 }
 
+void PlayerPrefHandler::AddCoins(int amount) {
+    PlayerPrefs::AddInt("Coins", amount);
+    if (updateCashDelegate().HasSubscribers()) updateCashDelegate().Invoke();
+}
+
 int PlayerPrefHandler::selectedVehicle() {
     return PlayerPrefs::GetInt("selectedVehicle", 0);
 }

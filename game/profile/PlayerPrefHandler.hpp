@@ -22,6 +22,9 @@ class PlayerPrefHandler {
 
     static int coins();
     static void coins(int value);
+    // Adds to the stored coins, stopping at the int limits: an edited profile near the limit
+    // must not wrap to a debt on the next pickup.
+    static void AddCoins(int amount);
     static int selectedVehicle();
     static void selectedVehicle(int value);
     static int unlockSelectedVehicle();

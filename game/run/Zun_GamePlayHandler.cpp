@@ -20,6 +20,7 @@
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
+#include "game/content/GameContent.hpp"
 #include "game/garage/VehiclePropertiesHandler.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/SoundsManager.hpp"
@@ -136,7 +137,14 @@ Routine Zun_GamePlayHandler::SpawnCar() {
     co_await WaitForSeconds(kSpawnDelay);
     const Vector3 at = spawnLocation ? spawnLocation->position() : Vector3(0);
     const Quaternion facing = spawnLocation ? spawnLocation->rotation() : Quaternion(1, 0, 0, 0);
-    const int index = PlayerPrefHandler::selectedVehicle();
+    int index = PlayerPrefHandler::selectedVehicle();
+    const auto bikes = GameContent::Get().playerCars.cars.size();
+    // An edited or older profile may name a bike the catalogue does not have: ride the first.
+    if (bikes > 0 && (index < 0 || static_cast<std::size_t>(index) >= bikes)) {
+        Debug::LogWarning("The profile's selectedVehicle " + std::to_string(index) +
+                          " is not in the catalogue; riding bike 0");
+        index = 0;
+    }
     VehicleController* bike =
         VehicleController::Spawn(BikePrefab(index), at, facing, true, false, true);
     if (!bike) {

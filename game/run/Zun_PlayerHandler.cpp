@@ -372,7 +372,7 @@ void Zun_PlayerHandler::CollectCoin(Collider& coin) {
         burst->SetActive(true);
         if (auto* effect = burst->GetComponentInChildren<ParticleSystem>()) effect->Play();
     }
-    PlayerPrefHandler::coins(PlayerPrefHandler::coins() + kCoinValue);
+    PlayerPrefHandler::AddCoins(kCoinValue);
     if (GameplayHandler::instance) {
         GameplayHandler::instance->EnableCoinsPickupPopup();
         GameplayHandler::instance->UpdateCoins();

@@ -73,7 +73,8 @@ float Zun_RoadPooling::GetRoadLength(int roadIndex) {
 
 void Zun_RoadPooling::CreateRoads() {
     const int n = TypeCount();
-    if (n == 0) return;
+    // Only once, and only after Start measured every piece (a protocol call can come earlier).
+    if (n == 0 || !roads.empty() || roadLength.size() != roadObjects.size()) return;
     Transform* all = GameObject::Create("All Roads")->transform();
     for (int round = 0; round < roadAmountInPool; ++round) {
         for (const RoadObjects& type : roadObjects) {
@@ -98,7 +99,7 @@ void Zun_RoadPooling::CreateRoads() {
 
 void Zun_RoadPooling::AnimateRoads() {
     const int n = TypeCount();
-    if (!reference || n == 0) return;
+    if (!reference || n == 0 || roadLength.size() != roadObjects.size()) return;
     const float cameraZ = reference->position().z;
     const float chain = static_cast<float>(roads.size());
     for (GameObject* road : roads) {

@@ -6,6 +6,7 @@
 #include "game/ads/MyAdsManagerPrefab.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/profile/SaveWarning.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/scenes/UiKit.hpp"
 #include "game/services/FirebaseAnalytics.hpp"
@@ -71,6 +72,7 @@ void BuildConsentScene(const SceneOptions& options) {
     Instantiate(MyAdsManagerPrefab());
     GameObject::Create("AdsRemoteConfigManager")->AddComponent<AdsRemoteConfigManager>();
     GameObject::Create("FirebaseAnalytics")->AddComponent<FirebaseAnalytics>();
+    SaveWarning::Create();
 
     if (options.devSceneHandler) DevSceneHandler();
 }

@@ -15,8 +15,12 @@
 #include <limits>
 #include <ostream>
 #include <regex>
+#include <thread>
 
+#include "engine/core/Recorder.hpp"
+#include "engine/core/Value.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/prefs/WalCheck.hpp"
 
 namespace velora {
 namespace {
@@ -336,6 +340,163 @@ TEST_F(PreferenceFileTest, AFailedWriteKeepsTheOldValue) {
     EXPECT_EQ(store->GetInt("coins"), 3);
 }
 
+// Another connection holding the write lock, as a second game on the same folder would.
+class WriteLock {
+  public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        Release();
+        sqlite3_close(db_);
+    }
+    bool locked() const { return locked_; }
+    void Release() {
+        if (locked_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    for (const Value& e : Recorder::Since("log", 0, &next))
+        if (e.find("level") && e.find("level")->asString() == "error") lines.push_back(e.find("text")->asString());
+    return lines;
+}
+
+TEST_F(PreferenceFileTest, AWriteThatFailsTwiceIsLoggedCountedAndReported) {
+    Recorder::SetEnabled(true);
+    Recorder::Clear();
+    auto store = OpenStore(file());
+    ASSERT_NE(store, nullptr);
+    WriteLock other(file());
+    ASSERT_TRUE(other.locked());
+
+    EXPECT_FALSE(store->SetInt("coins", 2));
+    store->DeleteKey("absent");  // nothing to delete: no write, no failure
+    EXPECT_EQ(store->failedWrites(), 1u);
+    EXPECT_NE(store->lastWriteError().find("locked"), std::string::npos) << store->lastWriteError();
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'coins'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(file().string()), std::string::npos) << errors[0];
+
+    other.Release();
+    EXPECT_TRUE(store->SetInt("coins", 3));
+    EXPECT_EQ(store->failedWrites(), 1u);
+    Recorder::SetEnabled(false);
+}
+
+TEST_F(PreferenceFileTest, AWriteWaitsOutAnotherConnectionsShortTransaction) {
+    auto store = OpenStore(file());
+    ASSERT_NE(store, nullptr);
+    WriteLock other(file());
+    ASSERT_TRUE(other.locked());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        other.Release();
+    });
+    EXPECT_TRUE(store->SetInt("coins", 9));
+    release.join();
+    EXPECT_EQ(store->failedWrites(), 0u);
+}
+
+TEST_F(PreferenceFileTest, PlayerPrefsAddIntSaturatesAtTheIntLimits) {
+    auto store = OpenStore(file());
+    ASSERT_NE(store, nullptr);
+    PlayerPrefs::Bind(store.get());
+    PlayerPrefs::SetInt("Coins", std::numeric_limits<int>::max() - 5);
+    PlayerPrefs::AddInt("Coins", 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), std::numeric_limits<int>::max());
+    PlayerPrefs::SetInt("Coins", std::numeric_limits<int>::min() + 1);
+    PlayerPrefs::AddInt("Coins", -10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), std::numeric_limits<int>::min());
+    PlayerPrefs::Bind(nullptr);
+}
+
+// A store with unfolded writes in its log, copied while open as a killed game leaves it.
+void CopyWithLiveLog(const fs::path& file, const fs::path& to, int keys) {
+    auto store = OpenStore(file);
+    ASSERT_NE(store, nullptr);
+    for (int n = 0; n < keys; ++n) store->SetInt("key" + std::to_string(n), n);
+    fs::copy_file(file, to);
+    fs::copy_file(file.string() + "-wal", to.string() + "-wal");
+}
+
+std::size_t KeptFiles(const fs::path& dir) {
+    std::size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) ++n;
+    return n;
+}
+
+struct LogDamage {
+    const char* name;
+    std::function<void(std::string& log)> apply;
+    bool reported;
+};
+void PrintTo(const LogDamage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class PreferenceLogDamageTest : public PreferenceFileTest,
+                                public ::testing::WithParamInterface<LogDamage> {};
+
+constexpr std::size_t kFrame = 24 + 4096;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PreferenceLogDamageTest,
+    ::testing::Values(
+        LogDamage{"Sound", [](std::string&) {}, false},
+        LogDamage{"AByteOfAnEarlyFrame", [](std::string& log) { log[32 + kFrame + 24 + 900] ^= 0x40; },
+                  true},
+        LogDamage{"AnEarlyFramesSalt", [](std::string& log) { log[32 + 8] ^= 1; }, true},
+        LogDamage{"TheHeader", [](std::string& log) { log[5] ^= 1; }, true},
+        // A torn last frame is what a killed write leaves: nothing acknowledged is in it.
+        LogDamage{"TornLastFrame", [](std::string& log) { log.resize(log.size() - 1000); }, false},
+        LogDamage{"LastFrameGarbled", [](std::string& log) { log[log.size() - 10] ^= 0x40; },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PreferenceLogDamageTest, IsLoggedAndKeptAsideOnlyWhenAcknowledgedWritesAreLost) {
+    const fs::path copy = dir.path() / "copy" / "profile.db";
+    fs::create_directories(copy.parent_path());
+    CopyWithLiveLog(file(), copy, 40);
+    std::string log = ReadBytes(copy.string() + "-wal");
+    ASSERT_GT(log.size(), 32 + 3 * kFrame);
+    GetParam().apply(log);
+    WriteBytes(copy.string() + "-wal", log);
+    const std::string damagedLog = log;
+
+    Recorder::SetEnabled(true);
+    Recorder::Clear();
+    EXPECT_EQ(WalCheck::Damage(copy.string() + "-wal").empty(), !GetParam().reported);
+    auto store = OpenStore(copy);
+    ASSERT_NE(store, nullptr);
+    const auto errors = ErrorLines();
+    Recorder::SetEnabled(false);
+    if (!GetParam().reported) {
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(KeptFiles(copy.parent_path()), 0u);
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("write-ahead log"), std::string::npos) << errors[0];
+    EXPECT_EQ(KeptFiles(copy.parent_path()), 2u);  // the file and its log, as they were
+    for (const auto& entry : fs::directory_iterator(copy.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("-wal") && name.find(".corrupt-") != std::string::npos) {
+            EXPECT_EQ(ReadBytes(entry.path()), damagedLog);
+        }
+    }
+    EXPECT_TRUE(store->SetInt("after", 1));  // the game goes on with what was sound
+}
+
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
@@ -383,7 +544,24 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& f) {
                                  WriteHealthyStore(f);
                                  fs::resize_file(f, 4096 + 100);
-                             }}),
+                             }},
+                      // SQLite opens these read-only or not at all, with errors that are
+                      // not "corrupt": still a damaged file, not a reason to stop the game.
+                      Damage{"WriteVersionFromTheFuture",
+                             [](const fs::path& f) {
+                                 WriteHealthyStore(f);
+                                 std::string bytes = ReadBytes(f);
+                                 bytes[18] = 3;
+                                 WriteBytes(f, bytes);
+                             }},
+                      Damage{"UnsupportedSchemaFormat",
+                             [](const fs::path& f) {
+                                 WriteHealthyStore(f);
+                                 std::string bytes = ReadBytes(f);
+                                 bytes[47] = 9;
+                                 WriteBytes(f, bytes);
+                             }},
+                      Damage{"EmptyFile", [](const fs::path& f) { WriteBytes(f, "SQLite format 3"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PreferenceDamageTest, IsKeptAsideUnchangedAndAFreshStoreStarts) {
