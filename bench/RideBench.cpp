@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A full endless ride with the built-in rider and the whole traffic pool: the cost of one
 // frame once the ride is under way (logic, fixed steps and physics; no renderer), the heap
-// allocations a frame makes (global operator new is counted), and the time a headless
+// allocations a frame makes (every malloc is counted), and the time a headless
 // ten-minute ride takes. The rider is given lives without end so the ride lasts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/Debug.hpp"
-#include "engine/core/Recorder.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Recorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
@@ -35,23 +35,27 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
 
+// Every heap allocation of the process, Bullet's, SQLite's and the C++ library's included,
+// goes through these.
 namespace {
 std::atomic<long long> gAllocations{0};
 }  // namespace
-
-// Every allocation of the program is counted; frees go back to malloc's heap.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* realloc(void* p, std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
 }
 
 namespace velora {
