@@ -21,6 +21,16 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
 }
 
+void Component::Update() {
+    passesLeft_ |= RuntimeAccess::kUpdatePass;
+}
+void Component::LateUpdate() {
+    passesLeft_ |= RuntimeAccess::kLateUpdatePass;
+}
+void Component::FixedUpdate() {
+    passesLeft_ |= RuntimeAccess::kFixedUpdatePass;
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

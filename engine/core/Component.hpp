@@ -3,6 +3,7 @@
 // Base of every behaviour attached to a GameObject. Callbacks, in order for an object
 // created active: Awake, OnEnable, Start (the frame after creation, before the first
 // Update), then Update / LateUpdate each frame and FixedUpdate each fixed step.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,13 +20,15 @@ class Collider;
 struct Collision;
 
 // Declares the type name the automation protocol uses for a component.
-#define VELORA_COMPONENT(Type)                           \
-public:                                                  \
-    static constexpr const char* kTypeName = #Type;      \
-    const char* TypeName() const override { return kTypeName; }
+#define VELORA_COMPONENT(Type)                      \
+  public:                                           \
+    static constexpr const char* kTypeName = #Type; \
+    const char* TypeName() const override {         \
+        return kTypeName;                           \
+    }
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -64,9 +67,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame passes call only components that override these: the base versions take the
+    // component off their pass the first time they run.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -76,7 +81,7 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend struct RuntimeAccess;
@@ -86,6 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    std::uint8_t passesLeft_ = 0;  // bits of the frame passes this component has no use for
 };
 
 }  // namespace velora

@@ -22,24 +22,19 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         o->transform_->parent_ = parent->transform_;
         parent->transform_->children_.push_back(o->transform_);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
     }
     return o;
 }
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
-    const bool before = activeInHierarchy();
+    const bool before = activeInHierarchy_;
     activeSelf_ = active;
-    const bool after = activeInHierarchy();
-    if (before != after) RuntimeAccess::Activate(this, after);
+    RuntimeAccess::RefreshActive(this);
+    if (before != activeInHierarchy_) RuntimeAccess::Activate(this, activeInHierarchy_);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
@@ -47,7 +42,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     auto& st = State();
-    st.components.push_back(raw);
+    st.unstarted.push_back(raw);
+    st.fixedUpdaters.push_back(raw);
+    st.updaters.push_back(raw);
+    st.lateUpdaters.push_back(raw);
     if (st.constructionDepth > 0)
         st.pendingAwake.push_back(raw);
     else if (activeInHierarchy())
@@ -77,8 +75,12 @@ std::string GameObject::Path() const {
     return path;
 }
 
-std::string PathOf(const GameObject* o) { return o ? o->Path() : std::string(); }
-GameObject* ObjectAtPath(std::string_view path) { return FindByPath(path); }
+std::string PathOf(const GameObject* o) {
+    return o ? o->Path() : std::string();
+}
+GameObject* ObjectAtPath(std::string_view path) {
+    return FindByPath(path);
+}
 
 void Destroy(GameObject* object, float delay) {
     if (!object || object->destroyed()) return;
@@ -127,7 +129,9 @@ void DontDestroyOnLoad(GameObject* object) {
     RuntimeAccess::SetSceneRecursive(root->gameObject(), RuntimeAccess::DontDestroyScene());
 }
 
-const std::vector<GameObject*>& AllObjects() { return State().objects; }
+const std::vector<GameObject*>& AllObjects() {
+    return State().objects;
+}
 
 GameObject* FindByPath(std::string_view path) {
     const std::size_t slash = path.find('/');

@@ -35,7 +35,7 @@ class GameObject {
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool destroyed() const { return destroyed_; }
@@ -116,6 +116,7 @@ class GameObject {
     Scene* scene_ = nullptr;
     const Prefab* prefab_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // kept up to date by every change of activeSelf_ or parent
     bool destroyed_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -11,16 +11,6 @@ namespace velora {
 
 namespace {
 constexpr double kEpsilon = 1e-7;
-
-template <class F>
-void ForEachLive(F&& call) {
-    auto& list = State().components;
-    const std::size_t count = list.size();  // components added during the pass wait a frame
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->isActiveAndEnabled()) call(c);
-    }
-}
 }  // namespace
 
 namespace {
@@ -44,11 +34,50 @@ RuntimeState& State() {
     return state;
 }
 
-void RuntimeAccess::MarkStarted(Component* c) {
-    c->started_ = true;
-}
 void RuntimeAccess::MarkDestroyed(Component* c) {
     c->destroyed_ = true;
+    State().destroyedSinceFlush = true;
+}
+
+void RuntimeAccess::RefreshActive(GameObject* o) {
+    const Transform* parent = o->transform_->parent_;
+    const bool active = o->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (active == o->activeInHierarchy_) return;  // so is everything below
+    o->activeInHierarchy_ = active;
+    for (Transform* child : o->transform_->children_) RefreshActive(child->gameObject());
+}
+
+// Components added during a pass wait for the next one.
+void RuntimeAccess::RunStarts() {
+    auto& list = State().unstarted;
+    const std::size_t count = list.size();
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) {
+            list[keep++] = c;
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(keep),
+               list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void RuntimeAccess::RunPass(std::vector<Component*>& list, std::uint8_t pass,
+                            void (Component::*callback)()) {
+    const std::size_t count = list.size();
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->destroyed_ || (c->passesLeft_ & pass)) continue;
+        list[keep++] = c;
+        if (c->started_ && c->isActiveAndEnabled()) (c->*callback)();
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(keep),
+               list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void RuntimeAccess::Awaken(Component* c) {
@@ -114,6 +143,7 @@ void RuntimeAccess::CancelInvokesOf(const Component* c) {
 void RuntimeAccess::DestroyNow(GameObject* o) {
     if (o->destroyed_) return;
     o->destroyed_ = true;
+    State().destroyedSinceFlush = true;
     const bool wasActive = o->activeInHierarchy();
     for (const auto& c : o->components_)
         if (wasActive && c->awoken_ && c->enabled_ && !c->destroyed_) c->OnDisable();
@@ -129,6 +159,7 @@ void RuntimeAccess::DestroyNow(GameObject* o) {
     if (Transform* parent = o->transform_->parent_) {
         std::erase(parent->children_, o->transform_);
         o->transform_->parent_ = nullptr;
+        RefreshActive(o);
     }
 }
 
@@ -153,7 +184,11 @@ void RuntimeAccess::FlushDestroyed() {
         st.pendingComponentDestroy.clear();
         for (Component* c : comps) DestroyComponentNow(c);
     }
-    std::erase_if(st.components, [](Component* c) { return !c || c->destroyed_; });
+    if (!st.destroyedSinceFlush) return;
+    st.destroyedSinceFlush = false;
+    const auto destroyed = [](const Component* c) { return c->destroyed_; };
+    for (auto* list : {&st.unstarted, &st.fixedUpdaters, &st.updaters, &st.lateUpdaters})
+        std::erase_if(*list, destroyed);
     RetireEntries(st.routines, st.spareRoutines, [](const auto& e) { return e->dead; });
     RetireEntries(st.invokes, st.spareInvokes,
                   [](const auto& e) { return e->dead || e->owner->destroyed_; });
@@ -226,23 +261,13 @@ void RunFixedSteps() {
         Time::time = Time::fixedTime;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        ForEachLive([](Component* c) {
-            if (c->started()) c->FixedUpdate();
-        });
+        RuntimeAccess::RunPass(State().fixedUpdaters, RuntimeAccess::kFixedUpdatePass,
+                               &Component::FixedUpdate);
         ForEachSystem([](System* s) { s->FixedStep(); });
         Time::inFixedTimeStep = false;
     }
     Time::time = gameTime;
     Time::deltaTime = frameDelta;
-}
-
-void RunStarts() {
-    ForEachLive([](Component* c) {
-        if (!c->started()) {
-            RuntimeAccess::MarkStarted(c);
-            c->Start();
-        }
-    });
 }
 
 void RunInvokes() {
@@ -298,16 +323,13 @@ void Runtime::Frame(double realDelta) {
     Time::deltaTime = static_cast<float>(scaled);
     Time::time += scaled;
 
+    auto& st = State();
     RunFixedSteps();
-    RunStarts();
-    ForEachLive([](Component* c) {
-        if (c->started()) c->Update();
-    });
+    RuntimeAccess::RunStarts();
+    RuntimeAccess::RunPass(st.updaters, RuntimeAccess::kUpdatePass, &Component::Update);
     RunInvokes();
     RunRoutines();
-    ForEachLive([](Component* c) {
-        if (c->started()) c->LateUpdate();
-    });
+    RuntimeAccess::RunPass(st.lateUpdaters, RuntimeAccess::kLateUpdatePass, &Component::LateUpdate);
     ForEachSystem([](System* s) { s->LateFrame(); });
     ForEachSystem([](System* s) { s->Render(); });
 
@@ -325,7 +347,9 @@ void Runtime::Reset() {
     RuntimeAccess::FlushDestroyed();
     st.owned.clear();
     st.objects.clear();
-    st.components.clear();
+    for (auto* list : {&st.unstarted, &st.fixedUpdaters, &st.updaters, &st.lateUpdaters})
+        list->clear();
+    st.destroyedSinceFlush = false;
     for (auto& e : st.routines)
         if (!e->dead) e->handle.destroy();
     st.routines.clear();

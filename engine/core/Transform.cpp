@@ -2,7 +2,6 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -23,6 +22,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         RuntimeAccess::SetSceneRecursive(gameObject(), parent_->gameObject()->scene());
     }
+    RuntimeAccess::RefreshActive(gameObject());
     if (worldPositionStays) {
         SetPositionAndRotation(p, r);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal state shared by the core's sources. Not for use outside engine/core.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,8 +77,14 @@ struct PendingLoad {
 
 struct RuntimeState {
     std::vector<std::unique_ptr<GameObject>> owned;
-    std::vector<GameObject*> objects;    // creation order, compacted at end of frame
-    std::vector<Component*> components;  // creation order; nullptr once destroyed
+    std::vector<GameObject*> objects;  // creation order, compacted at end of frame
+    // The frame passes, each in creation order: components not started yet, and those that
+    // may still have a FixedUpdate, Update or LateUpdate of their own.
+    std::vector<Component*> unstarted;
+    std::vector<Component*> fixedUpdaters;
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
+    bool destroyedSinceFlush = false;  // the lists above hold something to let go of
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::vector<std::unique_ptr<InvokeEntry>> invokes;
     // Finished entries kept for reuse, so timed calls and routines started during a ride
@@ -109,6 +116,8 @@ RuntimeState& State();
 
 // Internal operations on objects and components.
 struct RuntimeAccess {
+    // Bits of Component::passesLeft_.
+    static constexpr std::uint8_t kUpdatePass = 1, kLateUpdatePass = 2, kFixedUpdatePass = 4;
     static void Awaken(Component* c);
     static void Activate(GameObject* o, bool active);  // hierarchy became active / inactive
     static void StopRoutinesOf(const Component* c);
@@ -117,8 +126,14 @@ struct RuntimeAccess {
     static void FlushDestroyed();
     static Scene* DontDestroyScene();
     static void SetSceneRecursive(GameObject* o, Scene* s);
-    static void MarkStarted(Component* c);
     static void MarkDestroyed(Component* c);
+    // Recomputes the active-in-hierarchy flag of `o` and everything below it.
+    static void RefreshActive(GameObject* o);
+    static void RunStarts();
+    // Calls `callback` on the started, active and enabled components of `list` that override
+    // it, dropping from the list those that turn out not to and the destroyed.
+    static void RunPass(std::vector<Component*>& list, std::uint8_t pass,
+                        void (Component::*callback)());
 };
 
 void ProcessSceneLoads();
