@@ -85,16 +85,20 @@ void Zun_DynamicScoreDisplayer::DisplayScore(float offset) {
     PlaySound();
 }
 
+// One player for every pop-up, made at the first: its one-shots overlap as pop-ups do.
 void Zun_DynamicScoreDisplayer::PlaySound() {
-    const std::string& file = Zun_TarmoProperties::Shared().nearMissAudioClip;
-    AudioClip* clip = file.empty() ? nullptr : AudioClip::Load(Assets::PathOf("sounds/" + file));
-    if (!clip) return;
-    nearMissSound = Zun_CreateAudioSource::NewAudioSource(gameObject(), clip->name(), 0, 0, 1, clip,
-                                                          false, false, true);
-    // Heard through the pause, like the soundtrack.
-    nearMissSound->ignoreListenerPause = true;
-    nearMissSound->ignoreListenerVolume = true;
-    nearMissSound->Play();
+    if (!nearMissSound) {
+        const std::string& file = Zun_TarmoProperties::Shared().nearMissAudioClip;
+        AudioClip* clip =
+            file.empty() ? nullptr : AudioClip::Load(Assets::PathOf("sounds/" + file));
+        if (!clip) return;
+        nearMissSound = Zun_CreateAudioSource::NewAudioSource(gameObject(), clip->name(), 0, 0, 1,
+                                                              clip, false, false, false);
+        // Heard through the pause, like the soundtrack.
+        nearMissSound->ignoreListenerPause = true;
+        nearMissSound->ignoreListenerVolume = true;
+    }
+    nearMissSound->PlayOneShot(nearMissSound->clip);
 }
 
 void Zun_DynamicScoreDisplayer::Update() {

@@ -33,7 +33,7 @@ class Zun_DynamicScoreDisplayer final : public Component {
     float lifeTime = 1;
     float timer = 0;
     Vector2 defPos{0, 0};
-    AudioSource* nearMissSound = nullptr;  // the latest pop-up's sound
+    AudioSource* nearMissSound = nullptr;  // the pop-ups' sound player
 
     void Start() override;
     void OnEnable() override;

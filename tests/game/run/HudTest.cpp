@@ -250,8 +250,10 @@ TEST_F(PopupsTest, EachPopupPlaysItsSoundThroughThePause) {
     EXPECT_TRUE(sound->ignoreListenerPause);
     EXPECT_TRUE(sound->ignoreListenerVolume);
     Seconds(sound->clip->length() + 0.1);
-    EXPECT_EQ(Popups().gameObject()->GetComponentInChildren<AudioSource>(true), nullptr)
-        << "the player goes once its clip has played";
+    EXPECT_FALSE(sound->isPlaying()) << "the sound ends with its clip";
+    NearMiss();
+    EXPECT_EQ(Popups().nearMissSound, sound) << "the next pop-up plays through the same player";
+    EXPECT_TRUE(sound->isPlaying());
 }
 
 }  // namespace
