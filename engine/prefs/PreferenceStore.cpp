@@ -341,7 +341,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return value ? *value : std::string(def);
 }
 
-bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what) {
+bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
@@ -349,7 +349,9 @@ bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what) {
         impl_->lastError = Describe(impl_->db.get(), rc);
     }
     ++impl_->failedWrites;
-    Debug::LogError("Could not save " + std::string(what) + " to " +
+    const std::string named =
+        std::string(what) + (key.empty() ? std::string() : "'" + std::string(key) + "'");
+    Debug::LogError("Could not save " + named + " to " +
                     (impl_->path.empty() ? std::string("the profile") : impl_->path.string()) +
                     ": " + impl_->lastError);
     return false;
@@ -362,8 +364,12 @@ bool PreferenceStore::Write(std::string_view key, T value) {
     BindText(statement, 1, key);
     sqlite3_bind_int(statement, 2, static_cast<int>(stored.index()));
     BindValue(statement, 3, stored);
-    if (!Commit(statement, "'" + std::string(key) + "'")) return false;
-    impl_->mirror.insert_or_assign(std::string(key), std::move(stored));
+    if (!Commit(statement, "", key)) return false;
+    // A key written before keeps its node, so a ride's repeated writes allocate nothing.
+    if (const auto it = impl_->mirror.find(key); it != impl_->mirror.end())
+        it->second = std::move(stored);
+    else
+        impl_->mirror.emplace(std::string(key), std::move(stored));
     return true;
 }
 
@@ -387,8 +393,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = impl_->mirror.find(key);
     if (it == impl_->mirror.end()) return;
     BindText(impl_->remove.get(), 1, key);
-    if (Commit(impl_->remove.get(), "the deletion of '" + std::string(key) + "'"))
-        impl_->mirror.erase(it);
+    if (Commit(impl_->remove.get(), "the deletion of ", key)) impl_->mirror.erase(it);
 }
 
 void PreferenceStore::DeleteAll() {

@@ -75,7 +75,8 @@ class PreferenceStore {
     template <class T>
     bool Write(std::string_view key, T value);
     // Runs a prepared write, once more if it fails; false (logged, counted) if both fail.
-    bool Commit(sqlite3_stmt* statement, std::string_view what);
+    // `what` and `key` name the write in the error line (quoted when there is a key).
+    bool Commit(sqlite3_stmt* statement, std::string_view what, std::string_view key = {});
 
     std::unique_ptr<Impl> impl_;
 };
