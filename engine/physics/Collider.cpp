@@ -30,16 +30,24 @@ bool Collider::CompareTag(std::string_view tag) const {
     return gameObject()->CompareTag(tag);
 }
 
-detail::OrientedBox Collider::WorldBox() const {
-    return BoxIn(detail::WorldPose(transform()));
+const detail::PlacedBox& Collider::Placed() const {
+    detail::ColliderImpl& m = *impl_;
+    const Vector3 center = LocalCenter(), size = LocalSize();
+    m.worldPose.Update(transform());
+    if (m.worldPose.version() != m.placedVersion || center != m.placedCenter ||
+        size != m.placedSize) {
+        const detail::Pose& pose = m.worldPose.pose();
+        m.world = {pose, detail::PlaceBox(pose, center, size),
+                   glm::length(pose.scale * center) + 0.5f * glm::length(pose.scale * size)};
+        m.placedCenter = center;
+        m.placedSize = size;
+        m.placedVersion = m.worldPose.version();
+    }
+    return m.world;
 }
 
 detail::OrientedBox Collider::BoxIn(const detail::Pose& pose) const {
     return detail::PlaceBox(pose, LocalCenter(), LocalSize());
-}
-
-float Collider::ReachIn(const detail::Pose& pose) const {
-    return glm::length(pose.scale * LocalCenter()) + 0.5f * glm::length(pose.scale * LocalSize());
 }
 
 void Collider::OnEnable() {

@@ -33,11 +33,12 @@ class Collider : public Component {
     // Creation order; stable ordering key for contacts and ties.
     std::uint32_t id() const { return id_; }
 
+    // The collider in the world as it is now, recomputed only when its transforms or its box
+    // changed.
+    const detail::PlacedBox& Placed() const;
     // The collider as an oriented box in the world, or in the frame of `pose`.
-    detail::OrientedBox WorldBox() const;
+    detail::OrientedBox WorldBox() const { return Placed().box; }
     detail::OrientedBox BoxIn(const detail::Pose& pose) const;
-    // How far from the origin of `pose` the box can reach, whatever its rotation.
-    float ReachIn(const detail::Pose& pose) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -43,8 +43,4 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return static_cast<int>(mask);
 }
 
-unsigned LayerMask::Bit(int layer) {
-    return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u;
-}
-
 }  // namespace velora

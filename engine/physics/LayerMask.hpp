@@ -20,7 +20,7 @@ class LayerMask {
     // The mask of every named layer; unknown names add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
     // The single bit of a layer, or 0 outside 0..31.
-    static unsigned Bit(int layer);
+    static unsigned Bit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
 };
 
 }  // namespace velora

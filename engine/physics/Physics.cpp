@@ -32,11 +32,11 @@ void CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
     const Vector3 dir = direction / length;
     for (Collider* c : PhysicsSystem::Get().colliders()) {
         if (!Queried(*c, layerMask, triggers)) continue;
-        const detail::Pose pose = detail::WorldPose(c->transform());
-        if (!detail::RayNearSphere(pose.position, c->ReachIn(pose), origin, dir, maxDistance))
+        const detail::PlacedBox& placed = c->Placed();
+        if (!detail::RayNearSphere(placed.pose.position, placed.reach, origin, dir, maxDistance))
             continue;
         RaycastHit hit;
-        if (!detail::RayHitsBox(c->BoxIn(pose), origin, dir, maxDistance, hit.distance, hit.normal))
+        if (!detail::RayHitsBox(placed.box, origin, dir, maxDistance, hit.distance, hit.normal))
             continue;
         hit.collider = c;
         hit.point = origin + dir * hit.distance;
@@ -103,7 +103,7 @@ int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtent
     std::size_t count = 0;
     for (Collider* c : PhysicsSystem::Get().colliders()) {
         if (count == results.size()) break;
-        if (Queried(*c, layerMask, triggers) && detail::BoxesOverlap(query, c->WorldBox()))
+        if (Queried(*c, layerMask, triggers) && detail::BoxesOverlap(query, c->Placed().box))
             results[count++] = c;
     }
     return static_cast<int>(count);

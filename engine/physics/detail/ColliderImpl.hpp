@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "engine/physics/detail/Geometry.hpp"
+#include "engine/physics/detail/PoseCache.hpp"
 #include "engine/physics/detail/ProxyOwner.hpp"
 
 namespace velora::detail {
@@ -23,6 +24,13 @@ struct ColliderImpl : ProxyOwner {
     OrientedBox placed{{0, 0, 0}, {1, 0, 0, 0}, {-1, -1, -1}};
     int layer = -1;
     unsigned filterVersion = 0;
+
+    // The collider in the world as the queries and the step last saw it, and what it was
+    // placed from: the local box and the version of the pose.
+    PoseCache worldPose;
+    PlacedBox world;
+    Vector3 placedCenter{0, 0, 0}, placedSize{-1, -1, -1};
+    unsigned placedVersion = 0;
 
     ColliderImpl() {
         box.setUserPointer(static_cast<ProxyOwner*>(this));

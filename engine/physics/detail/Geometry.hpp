@@ -25,6 +25,14 @@ struct OrientedBox {
     bool operator==(const OrientedBox&) const = default;
 };
 
+// A collider placed in the world: the pose of its transform, its box, and how far from the
+// pose's origin the box can reach whatever its rotation (for a cheap first test).
+struct PlacedBox {
+    Pose pose;
+    OrientedBox box;
+    float reach = 0;
+};
+
 // The pose of `t` in the unscaled frame of its ancestor `stop` (the scale of `stop` and its
 // parents applies, their position and rotation do not), or in the world when `stop` is
 // null. False when `stop` is not an ancestor of `t`.
