@@ -54,6 +54,13 @@ void Write(spdlog::level::level_enum level, std::string_view levelName, std::str
 void Debug::Log(std::string_view text) {
     Write(spdlog::level::info, "log", text);
 }
+void Debug::Log(std::initializer_list<std::string_view> parts) {
+    thread_local std::string line;
+    line.clear();
+    for (std::string_view part : parts) line += part;
+    Log(line);
+}
+
 void Debug::LogWarning(std::string_view text) {
     Write(spdlog::level::warn, "warning", text);
 }

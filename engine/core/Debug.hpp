@@ -3,6 +3,7 @@
 // The debug log: log, warning and error lines, written through spdlog and recorded for
 // automation (kind "log").
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 namespace velora {
@@ -10,6 +11,9 @@ namespace velora {
 class Debug {
   public:
     static void Log(std::string_view text);
+    // The parts joined into one line, in storage kept from line to line, so lines a ride logs
+    // allocate nothing once warm.
+    static void Log(std::initializer_list<std::string_view> parts);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
 

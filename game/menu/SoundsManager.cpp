@@ -60,8 +60,9 @@ void SoundsManager::PlayUISFXAudioClip(SoundClip clip) {
     const AudioClipData* row = Row(clip);
     if (!row) return;
     if (row->audioClip) uiSfxAudioSource->PlayOneShot(row->audioClip);
-    Debug::Log("Interface sound " + (row->audioClip ? row->audioClip->name() : "(no clip)") +
-               " played at volume " + Shortest(uiSfxAudioSource->volume));
+    Debug::Log({"Interface sound ",
+                row->audioClip ? std::string_view(row->audioClip->name()) : "(no clip)",
+                " played at volume ", Shortest(uiSfxAudioSource->volume)});
 }
 
 void SoundsManager::PlayVoiceOver(const std::vector<AudioClip*>& clips) {

@@ -140,12 +140,12 @@ void Zun_TrafficCar::SpeedUp() {
 
 void Zun_TrafficCar::ChangeLines() {
     if (changingLines != ChangingLines::Straight) {
-        Debug::Log("Traffic car " + gameObject()->name + " keeps its lane change in progress");
+        Debug::Log({"Traffic car ", gameObject()->name, " keeps its lane change in progress"});
         return;
     }
     changingLines = Random::Range(0, 2) == 0 ? ChangingLines::Right : ChangingLines::Left;
-    Debug::Log("Traffic car " + gameObject()->name + " changes lane to the " +
-               (changingLines == ChangingLines::Right ? "right" : "left"));
+    Debug::Log({"Traffic car ", gameObject()->name, " changes lane to the ",
+                changingLines == ChangingLines::Right ? "right" : "left"});
 }
 
 void Zun_TrafficCar::Update() {
