@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "engine/core/Debug.hpp"
+#include "engine/prefs/SqliteMemory.hpp"
 #include "engine/prefs/WalCheck.hpp"
 
 namespace velora {
@@ -247,6 +248,7 @@ struct PreferenceStore::Impl {
 std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Connect(const std::string& name,
                                                                       bool onDisk,
                                                                       OpenFailure* failure) {
+    SqliteMemory::Install();
     auto impl = std::make_unique<Impl>();
     sqlite3* raw = nullptr;
     int rc =
