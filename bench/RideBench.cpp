@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A full endless ride with the built-in rider and the whole traffic pool: the cost of one
 // frame once the ride is under way (logic, fixed steps and physics; no renderer), the heap
-// allocations a frame makes (every malloc is counted), and the time a headless
-// ten-minute ride takes. The rider is given lives without end so the ride lasts.
+// allocations a frame makes (every malloc is counted), early and once the ride is steady, and
+// the time a headless ten-minute ride takes. The rider is given lives without end so the ride
+// lasts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -140,6 +141,20 @@ void BM_RideFrame(benchmark::State& state) {
     EndRide();
 }
 BENCHMARK(BM_RideFrame)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+
+// Allocations once every pool and list of the ride has grown to what it needs: a minute of
+// frames after two minutes of riding.
+void BM_SteadyRideAllocations(benchmark::State& state) {
+    StartEndlessRide();
+    RunFor(120);
+    const long long allocationsBefore = gAllocations.load();
+    for (auto _ : state) Runtime::Frame(kFrame);
+    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
+                                     static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(gAllocations.load() - allocationsBefore);
+    EndRide();
+}
+BENCHMARK(BM_SteadyRideAllocations)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 void BM_TenMinuteEndlessRide(benchmark::State& state) {
     for (auto _ : state) {
