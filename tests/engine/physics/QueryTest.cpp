@@ -112,6 +112,54 @@ TEST_F(QueryTest, QueriesSeeObjectsAsTheyAreNow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward));
 }
 
+// A box whose parent chain or size changes between two queries is seen where it is now.
+TEST_F(QueryTest, QueriesSeeEveryChangeAlongTheParentChain) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject* grandparent, GameObject* parent, GameObject* box);
+        float distance;  // from the origin along +z (-z when negative)
+    };
+    const Case cases[] = {
+        {"grandparent moves",
+         [](GameObject* g, GameObject*, GameObject*) { g->transform()->localPosition.z += 2; },
+         6.5f},
+        {"parent scales",
+         [](GameObject*, GameObject* p, GameObject*) {
+             p->transform()->localScale = {1, 1, 3};
+         },
+         11.5f},
+        {"parent turns",
+         [](GameObject*, GameObject* p, GameObject*) {
+             p->transform()->SetLocalEulerAngles({0, 180, 0});
+         },
+         -2.5f},
+        {"box grows",
+         [](GameObject*, GameObject*, GameObject* b) {
+             b->GetComponent<BoxCollider>()->size = {1, 1, 3};
+         },
+         3.5f},
+        {"box leaves its parents",
+         [](GameObject*, GameObject*, GameObject* b) { b->transform()->SetParent(nullptr, false); },
+         3.5f},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        GameObject* grandparent = GameObject::Create("Grandparent");
+        grandparent->transform()->localPosition = {0, 0, 1};  // the box sits 4 m ahead of it
+        GameObject* parent = GameObject::Create("Parent", grandparent);
+        GameObject* box = Box("Box", {0, 0, 5}, {1, 1, 1}, parent);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit)) << c.change;
+        ASSERT_FLOAT_EQ(hit.distance, 4.5f) << c.change;
+        c.apply(grandparent, parent, box);
+        const bool behind = c.distance < 0;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, behind ? -kForward : kForward, hit)) << c.change;
+        EXPECT_NEAR(hit.distance, std::abs(c.distance), 1e-5f) << c.change;
+        std::array<Collider*, 1> found{};
+        EXPECT_EQ(Physics::OverlapBoxNonAlloc(hit.point, Vector3(0.01f), found), 1) << c.change;
+    }
+}
+
 TEST_F(QueryTest, RaycastNonAllocKeepsTheNearestHitsInOrder) {
     Box("C", {0, 0, 15});
     Box("A", {0, 0, 5});
