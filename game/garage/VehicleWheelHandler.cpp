@@ -23,14 +23,14 @@ VehicleInformation* Bike() {
 void VehicleWheelHandler::OnEnable() {
     changed_ =
         VehicleCustomizationManager::vehicleChangeDelegate().Add([this] { ChangeWheelInStart(); });
-    // Reopened after browsing on another tab: show the bike that is shown now.
-    if (started()) ChangeWheelInStart();
+    // Reopened after browsing on another tab: show the shown bike's own wheel and locks.
+    if (started()) ShowOwnedWheel();
 }
 
 void VehicleWheelHandler::OnDisable() {
     VehicleCustomizationManager::vehicleChangeDelegate().Remove(changed_);
     // Leaving the tab (not the scene) on an unpaid preview puts the bike's own wheels back.
-    if (IsLocked(selectedWheel) && !gameObject()->destroyed()) ChangeWheelInStart();
+    if (IsLocked(selectedWheel) && !gameObject()->destroyed()) ShowOwnedWheel();
 }
 
 void VehicleWheelHandler::Start() {
@@ -64,18 +64,27 @@ VehiclePropertiesHandler* VehicleWheelHandler::Preview() const {
     return preview ? preview->GetComponent<VehiclePropertiesHandler>() : nullptr;
 }
 
-// A bike put back on its factory wheel keeps it when the player browses back to it (the
-// reset would mean nothing otherwise), and opening the tab fits no wheel nobody chose.
+// Goes through the adopt path: on this tab the shown bike wears its remembered wheel, and a
+// bike reset to the factory wheel takes its remembered one again.
 void VehicleWheelHandler::ChangeWheelInStart() {
     VehicleInformation* bike = Bike();
     if (!bike) return;
     ShowLocks();
+    ChangeWheels(bike->selectedWheelIndex);
+}
+
+// What the bike owns, changing no choice: the factory wheel after a reset, else its wheel.
+void VehicleWheelHandler::ShowOwnedWheel() {
+    VehicleInformation* bike = Bike();
+    if (!bike) return;
+    ShowLocks();
     if (BuyButton) BuyButton->SetActive(false);
-    if (bike->isVehicleDefaultWheel()) {
-        if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeWheelToDefault(true);
+    if (!bike->isVehicleDefaultWheel()) {
+        ChangeWheels(bike->selectedWheelIndex);
         return;
     }
-    ChangeWheels(bike->selectedWheelIndex);
+    selectedWheel = bike->selectedWheelIndex;
+    if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeWheelToDefault(true);
 }
 
 void VehicleWheelHandler::ChangeWheels(int index) {

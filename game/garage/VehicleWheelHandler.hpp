@@ -2,7 +2,8 @@
 #pragma once
 // The wheel tab: wheel models that are free or locked per bike with a price. A free or
 // unlocked wheel is fitted and adopted (which also records it as unlocked); a locked one is
-// fitted for a preview with the buy button. The reset puts the factory wheel back.
+// fitted for a preview with the buy button. The reset puts the factory wheel back until the
+// tab shows the bike again (a vehicle change or the tab's start), which refits its wheel.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -48,6 +49,7 @@ class VehicleWheelHandler final : public Component {
 
   private:
     void ShowLocks();
+    void ShowOwnedWheel();
     void ShowIcon(int index, bool shown);
     VehiclePropertiesHandler* Preview() const;
 

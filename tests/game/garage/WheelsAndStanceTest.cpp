@@ -27,6 +27,16 @@ class WheelsAndStanceTest : public GarageFixture {
         ADD_FAILURE() << "no such wheel in the shipped options";
         return 0;
     }
+    // A free wheel the shown bike does not wear yet: the tab's start adopts the remembered one.
+    int OtherFreeWheel() const {
+        for (std::size_t k = 0; k < Options().Wheels.size(); ++k)
+            if (!Options().Wheels[k].isWheelLocked &&
+                static_cast<int>(k) != Bike(0).selectedWheelIndex)
+                return static_cast<int>(k);
+        ADD_FAILURE() << "the shipped options need two free wheels";
+        return 0;
+    }
+    static constexpr const char* kFactory = "Wheel Factory";
     static std::string ModelName(int k) {
         return "Wheel " + Options().Wheels[static_cast<std::size_t>(k)].model.name;
     }
@@ -38,7 +48,7 @@ class WheelsAndStanceTest : public GarageFixture {
 TEST_F(WheelsAndStanceTest, AdoptingAFreeWheelFitsItAndRecordsItAsUnlockedForThatBike) {
     Tab(CustomizationMode::vehicleTyre);
     auto* wheels = Find<VehicleWheelHandler>();
-    const int free = FirstWheel(false);
+    const int free = OtherFreeWheel();
     ASSERT_FALSE(PlayerPrefs::HasKey(Key(0, free)));
     wheels->ChangeWheels(free);
     EXPECT_EQ(PlayerPrefs::GetInt(Key(0, free), 1), 0) << "adoption records the unlock";
@@ -76,7 +86,7 @@ TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyI
     EXPECT_TRUE(Shown(wheels->BuyButton));
     EXPECT_EQ(wheels->priceText->text, std::to_string(price));
     EXPECT_EQ(Fitted().front(), ModelName(locked)) << "previewed on the bike";
-    EXPECT_TRUE(Bike(0).isVehicleDefaultWheel()) << "not adopted";
+    EXPECT_NE(Bike(0).selectedWheelIndex, locked) << "not adopted";
 
     PlayerPrefHandler::coins(price - 1);
     wheels->BuyWheel();
@@ -92,21 +102,31 @@ TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyI
     EXPECT_TRUE(Played(SoundClip::PurchaseSound));
 }
 
-TEST_F(WheelsAndStanceTest, AResetPutsTheFactoryWheelBackAndBrowsingBackKeepsIt) {
+TEST_F(WheelsAndStanceTest, AResetHoldsOffTheTabAndAVehicleChangeOnTheTabRefitsTheChosenWheel) {
     Tab(CustomizationMode::vehicleTyre);
     auto* wheels = Find<VehicleWheelHandler>();
-    const std::string factory = Fitted().front();
-    wheels->ChangeWheels(FirstWheel(false));
-    Frames(1);
-    ASSERT_NE(Fitted().front(), factory);
+    EXPECT_FALSE(Bike(0).isVehicleDefaultWheel()) << "the tab's start adopts the remembered wheel";
+    const int chosen = OtherFreeWheel();
+    wheels->ChangeWheels(chosen);
     wheels->ResetTodefultWheel();
     Frames(1);
-    EXPECT_EQ(Fitted().front(), factory);
+    EXPECT_EQ(Fitted().front(), kFactory);
     EXPECT_TRUE(Bike(0).isVehicleDefaultWheel());
+
+    Tab(CustomizationMode::vehicleColor);
     Browse(1);
     Browse(0);
-    EXPECT_TRUE(Bike(0).isVehicleDefaultWheel()) << "browsing does not undo the reset";
-    EXPECT_EQ(Fitted().front(), factory);
+    Tab(CustomizationMode::vehicleTyre);
+    EXPECT_TRUE(Bike(0).isVehicleDefaultWheel()) << "browsing elsewhere and reopening keep it";
+    EXPECT_EQ(Fitted().front(), kFactory);
+
+    Browse(1);
+    Browse(0);
+    EXPECT_FALSE(Bike(0).isVehicleDefaultWheel()) << "a vehicle change on the tab adopts it";
+    EXPECT_EQ(Bike(0).selectedWheelIndex, chosen);
+    EXPECT_EQ(Fitted(), (std::vector<std::string>{ModelName(chosen), ModelName(chosen)}));
+    EXPECT_EQ(SelectedVehicleProperties::selectedWheelModel,
+              wheels->Wheels[static_cast<std::size_t>(chosen)].wheel);
 }
 
 TEST_F(WheelsAndStanceTest, StanceConfirmChargesEachChangeAndOnlyAChange) {
