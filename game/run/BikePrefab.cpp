@@ -89,7 +89,11 @@ void Controller(GameObject* root, const BikeTemplate& bike, const VehicleInforma
 // the stop against cars that run into the bike after the ride.
 void RiderLook(GameObject* root, const BikeModel& look) {
     auto* vc = root->GetComponent<VehicleController>();
-    root->AddComponent<playerAnimation>();
+    auto* rider = root->AddComponent<playerAnimation>();
+    rider->rightHandPlace = look.rightGrip;
+    rider->leftHandPlace = look.leftGrip;
+    rider->rightLegIk = look.rightPeg;
+    rider->leftLegIk = look.leftPeg;
     auto* bars = look.steering->gameObject()->AddComponent<steercontrol>();
     bars->controllerV3 = vc;
     bars->parent = look.lean;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/physics/Physics.hpp"
@@ -33,6 +34,7 @@ void Zun_ModApplier::FindBike() {
 }
 
 void Zun_ModApplier::OnEnable() {
+    anim = gameObject()->GetComponentInChildren<Animator>(true);
     FindBike();
     UpdateStats();
     CheckGroundGap();
@@ -99,6 +101,12 @@ void Zun_ModApplier::FixedUpdate() {
     if (carController->speed > kAidSpeed)
         rigid->AddForce({0, 0, -carController->brakeInput * highwayBrakingHelper / 2.5f},
                         ForceMode::Acceleration);
+    if (anim) {
+        anim->SetBool("accleration", carController->throttleInput > 0);
+        anim->SetBool("right", carController->steerInput > 0);
+        anim->SetBool("left", carController->steerInput < 0);
+        anim->SetBool("break", carController->brakeInput > 0);
+    }
 }
 
 void Zun_ModApplier::EnableBooster() {
@@ -121,6 +129,7 @@ void Zun_ModApplier::DisableBooster() {
 }
 
 void Zun_ModApplier::Describe(Reflector& r) {
+    r.Field("anim", anim);
     r.Field("carController", carController);
     r.Field("rigid", rigid);
     r.Field("_PlayerHandler", _PlayerHandler);

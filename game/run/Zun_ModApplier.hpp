@@ -2,12 +2,13 @@
 #pragma once
 // On every bike: applies the garage's brake upgrade and fitted equipment when the bike is set
 // up, seats it on the road, helps it brake at speed, lets it coast when no pedal is held and
-// fires the booster.
+// fires the booster. Its physics steps set the rider's flags from the pedals and the bars.
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace velora {
 
+class Animator;
 class Rigidbody;
 class VehicleController;
 class Zun_PlayerHandler;
@@ -20,6 +21,7 @@ class Zun_ModApplier final : public Component {
     static constexpr float kCoastingDrag = 0.06f;
     static constexpr float kAidSpeed = 40;  // km/h: braking aid and coasting above it
 
+    Animator* anim = nullptr;  // the rider's
     VehicleController* carController = nullptr;
     Rigidbody* rigid = nullptr;
     Zun_PlayerHandler* _PlayerHandler = nullptr;

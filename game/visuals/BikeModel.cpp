@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/TwoBoneIK.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/MeshBuilder.hpp"
@@ -143,31 +145,106 @@ Vector3 HipOf(const Style& s) {
     return {0, s.seatY + 0.06f, -0.28f};
 }
 
-std::shared_ptr<Mesh> Rider(const BikeTemplate& t, const Style& s) {
-    const float half = t.wheelbase / 2;
-    const Quaternion tilt = EulerToQuaternion({s.riderPitch, 0, 0});
+// The rider's parameters: each flag or float turns one part of the body.
+constexpr float kLeanDegrees = 9;    // the rider leans in, on top of the bike's own lean
+constexpr float kTuckDegrees = 7;    // on the throttle the torso goes down over the tank
+constexpr float kSitUpDegrees = -9;  // on the brake it straightens against the stop
+constexpr float kLookDegrees = 16;   // the head turns into the turn
+
+// Torso, helmet and visor, about the hip, the torso untilted (its object carries the tilt).
+std::shared_ptr<Mesh> Torso() {
+    return MeshBuilder()
+        .TaperedBox({0, 0.3f, 0}, {0.4f, 0.6f, 0.26f}, {0.85f, 0.8f}, kRider)
+        .Build("Rider Torso");
+}
+
+std::shared_ptr<Mesh> Helmet(const Style& s) {
+    // Level with the road whatever the torso's tilt, about half of it.
+    const Vector3 tilt{-s.riderPitch * 0.5f, 0, 0};
+    return MeshBuilder()
+        .Cylinder({0, 0.14f, 0.02f}, 0.15f, 0.27f, 10, kHelmet, tilt)
+        .Box({0, 0.14f, 0.13f}, {0.22f, 0.09f, 0.06f}, kGlass, tilt)  // visor
+        .Build("Rider Helmet");
+}
+
+std::shared_ptr<Mesh> Bone(Vector3 to, float thickness) {
+    return MeshBuilder().Beam({0, 0, 0}, to, {thickness, thickness}, kRider).Build("Rider Bone");
+}
+
+// A limb of three joints, each a child of the one before, the root joint at `root` in
+// `parent`'s space; `middle` and `end` follow in the same space. Returns its bones.
+AnimatorLimb Limb(const std::string& name, GameObject* parent, Vector3 root, Vector3 middle,
+                  Vector3 end, float thickness, const std::vector<Material>& materials) {
+    GameObject* upper = Empty(name + " Upper", parent, root);
+    GameObject* lower = Empty(name + " Lower", upper, middle - root);
+    GameObject* tip = Empty(name + " End", lower, end - middle);
+    MeshObject(name + " Upper Bone", upper, Bone(middle - root, thickness), materials);
+    MeshObject(name + " Lower Bone", lower, Bone(end - middle, thickness * 0.85f), materials);
+    return {upper->transform(), lower->transform(), tip->transform(), {}};
+}
+
+// Grips on the bars and pegs on the frame, which the hands and feet reach for.
+struct Holds {
+    Vector3 grip;  // in the Steering object's space, right side
+    Vector3 peg;   // in the Lean object's space, right side
+};
+
+Holds HoldsOf(const BikeTemplate& t, const Style& s) {
+    return {{s.barWidth / 2 - 0.06f, s.barY + 0.02f, -0.07f},
+            {0.18f, t.wheelRadius + 0.08f, -0.12f}};
+}
+
+// The rider: pivots at the seat (the lean), the torso tilts over it (tuck and sit-up), the
+// head turns, the arms reach from the shoulders to the grips and the legs from the hips to
+// the pegs. Built in the pose the reach gives with the bars straight.
+Animator* Rider(GameObject* rider, const BikeTemplate& t, const Style& s,
+                const std::vector<Material>& materials) {
     const Vector3 hip = HipOf(s);
-    auto up = [&](Vector3 local) { return hip + tilt * local; };
-    const Vector3 grip{s.barWidth / 2 - 0.06f, s.barY, half - 0.15f};
-    MeshBuilder b;
-    b.TaperedBox(up({0, 0.3f, 0}), {0.4f, 0.6f, 0.26f}, {0.85f, 0.8f}, kRider,
-                 {s.riderPitch, 0, 0});
-    b.Cylinder(up({0, 0.76f, 0.02f}), 0.15f, 0.27f, 10, kHelmet, {s.riderPitch * 0.5f, 0, 0});
-    b.Box(up({0, 0.76f, 0.13f}), {0.22f, 0.09f, 0.06f}, kGlass,
-          {s.riderPitch * 0.5f, 0, 0});  // visor
+    const float half = t.wheelbase / 2;
+    const Holds holds = HoldsOf(t, s);
+    const Quaternion tilt = EulerToQuaternion({s.riderPitch, 0, 0});
+    GameObject* torso = Empty("Torso", rider, {}, {s.riderPitch, 0, 0});
+    MeshObject("Rider Torso", torso, Torso(), materials);
+    GameObject* head = Empty("Head", torso, {0, 0.62f, 0});
+    MeshObject("Rider Helmet", head, Helmet(s), materials);
+
+    auto* anim = rider->AddComponent<Animator>();
+    anim->bindings = {{"lean", rider->transform(), {0, 0, -kLeanDegrees}},
+                      {"accleration", torso->transform(), {kTuckDegrees, 0, 0}},
+                      {"break", torso->transform(), {kSitUpDegrees, 0, 0}},
+                      {"right", head->transform(), {0, kLookDegrees, 0}},
+                      {"left", head->transform(), {0, -kLookDegrees, 0}}};
     for (float side : {-1.0f, 1.0f}) {
-        const Vector3 shoulder = up({side * 0.19f, 0.52f, 0});
-        const Vector3 elbow = glm::mix(shoulder, Vector3(grip.x * side, grip.y, grip.z), 0.5f) +
-                              Vector3(side * 0.08f, -0.08f, 0);
-        b.Beam(shoulder, elbow, {0.11f, 0.11f}, kRider);
-        b.Beam(elbow, {grip.x * side, grip.y + 0.02f, grip.z - 0.04f}, {0.09f, 0.09f}, kRider);
-        const Vector3 knee{side * 0.19f, s.seatY + 0.02f, hip.z + 0.42f};
-        const Vector3 peg{side * 0.18f, t.wheelRadius + 0.08f, -0.12f};
-        b.Beam(hip + Vector3(side * 0.12f, 0, 0), knee, {0.14f, 0.15f}, kRider);
-        b.Beam(knee, peg, {0.12f, 0.12f}, kRider);
-        b.Box(peg + Vector3(0, -0.02f, 0.06f), {0.1f, 0.08f, 0.22f}, kBlack);  // boot
+        const std::string name = side > 0 ? "Right" : "Left";
+        // The arm in the torso's space: a little longer than the reach, so the elbow bends.
+        const Vector3 shoulder{side * 0.19f, 0.52f, 0};
+        const Vector3 grip =
+            glm::inverse(tilt) *
+            (Vector3(side * holds.grip.x, holds.grip.y, holds.grip.z + half - 0.12f) - hip);
+        const float arm = glm::length(grip - shoulder) * 0.6f;
+        const Vector3 elbowOut{side, -0.6f, -0.3f};
+        const TwoBoneIK::Pose a = TwoBoneIK::Solve(shoulder, arm, arm, grip, elbowOut);
+        AnimatorLimb armLimb = Limb(name + " Arm", torso, shoulder, a.mid, a.end, 0.1f, materials);
+        armLimb.bend = elbowOut;
+        // The leg in the rider's space: the knee forward along the tank.
+        const Vector3 hipJoint{side * 0.12f, 0, 0};
+        const Vector3 knee = Vector3(side * 0.19f, s.seatY + 0.02f, hip.z + 0.42f) - hip;
+        const Vector3 peg = Vector3(side * holds.peg.x, holds.peg.y, holds.peg.z) - hip;
+        const Vector3 kneeOut{side * 0.2f, 0.3f, 1};
+        const TwoBoneIK::Pose l = TwoBoneIK::Solve(hipJoint, glm::length(knee - hipJoint),
+                                                   glm::length(peg - knee), peg, kneeOut);
+        AnimatorLimb legLimb = Limb(name + " Leg", rider, hipJoint, l.mid, l.end, 0.14f, materials);
+        legLimb.bend = kneeOut;
+        MeshObject(
+            name + " Boot", legLimb.end->gameObject(),
+            MeshBuilder().Box({0, -0.02f, 0.06f}, {0.1f, 0.08f, 0.22f}, kBlack).Build("Boot"),
+            materials);
+        anim->limbs[static_cast<std::size_t>(side > 0 ? AvatarIKGoal::RightHand
+                                                      : AvatarIKGoal::LeftHand)] = armLimb;
+        anim->limbs[static_cast<std::size_t>(side > 0 ? AvatarIKGoal::RightFoot
+                                                      : AvatarIKGoal::LeftFoot)] = legLimb;
     }
-    return b.Build("Rider");
+    return anim;
 }
 
 std::shared_ptr<Mesh> Gloves(const Style& s) {
@@ -260,13 +337,24 @@ BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& t, Color paint)
     GameObject* rear =
         MeshObject("Rear Wheel", lean, Wheel(r), materials, {0, r, -half})->gameObject();
     m.rider = Empty("Rider", lean, HipOf(s));
-    MeshObject("Rider Body", m.rider, Rider(t, s), materials, -HipOf(s));
+    m.animator = Rider(m.rider, t, s, materials);
     GameObject* steering = Empty("Steering", lean, {0, 0, half - 0.12f});
     GameObject* fork = MeshObject("Fork", steering, Fork(t, s), materials)->gameObject();
     GameObject* front =
         MeshObject("Front Wheel", fork, Wheel(r), materials, {0, r, 0.12f})->gameObject();
     GameObject* bars = MeshObject("Handlebar", steering, Handlebar(s), materials)->gameObject();
     m.hands = MeshObject("Hands", steering, Gloves(s), materials)->gameObject();
+    const Holds holds = HoldsOf(t, s);
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string name = side > 0 ? "Right" : "Left";
+        Transform* grip =
+            Empty(name + " Grip", bars, {side * holds.grip.x, holds.grip.y, holds.grip.z})
+                ->transform();
+        Transform* peg =
+            Empty(name + " Peg", lean, {side * holds.peg.x, holds.peg.y, holds.peg.z})->transform();
+        (side > 0 ? m.rightGrip : m.leftGrip) = grip;
+        (side > 0 ? m.rightPeg : m.leftPeg) = peg;
+    }
     Speedometer(m, bars, s, materials);
     // The light pool lies on the road; the bike's own parts never catch it.
     for (MeshRenderer* part : m.root->GetComponentsInChildren<MeshRenderer>(true))
@@ -279,7 +367,6 @@ BikeModel BuildBikeModel(GameObject* parent, const BikeTemplate& t, Color paint)
     m.lean = lean->transform();
     m.steering = steering->transform();
     m.rig = m.root->AddComponent<BikeRig>();
-    m.rig->rider = m.rider->transform();
     m.rig->frontWheel = front->transform();
     m.rig->rearWheel = rear->transform();
     m.rig->wheelRadius = r;

@@ -7,10 +7,12 @@
 //     Lean                    rolls about the contact line
 //       Frame                 tank, seat, engine, exhaust, tail (paint in slot 0)
 //       Rear Wheel
-//       Rider                 pivots at the seat: torso, helmet, arms, legs
+//       Rider                 pivots at the seat (the animator): legs; Torso: head, arms
+//       Left Peg, Right Peg   where the feet rest
 //       Steering              turns about the steering head
 //         Fork                fork, front wheel, fender, headlight
 //         Handlebar           bars and instruments (the first-person view's)
+//           Left Grip, Right Grip   where the hands hold
 //           Speedometer       km/h and mph needles on the instruments' face
 //         Hands
 //       Head Light, Brake Light, Nitro Flame
@@ -22,6 +24,7 @@
 
 namespace velora {
 
+class Animator;
 class BikeRig;
 class GameObject;
 class Light;
@@ -43,6 +46,11 @@ struct BikeModel {
     std::vector<GameObject*> meshes;              // shown in the outside camera views
     std::vector<GameObject*> handleCameraMeshes;  // shown in the first-person view
     GameObject* rider = nullptr;
+    Animator* animator = nullptr;  // the rider's pose: "lean", the riding flags, the limbs
+    Transform* leftGrip = nullptr;
+    Transform* rightGrip = nullptr;
+    Transform* leftPeg = nullptr;
+    Transform* rightPeg = nullptr;
     GameObject* hands = nullptr;
     Light* headLight = nullptr;  // off until the game switches it on
     Light* brakeLight = nullptr;

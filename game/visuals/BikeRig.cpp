@@ -10,8 +10,6 @@
 namespace velora {
 
 void BikeRig::LateUpdate() {
-    // A roll to the right is a negative turn about the forward axis.
-    if (rider) rider->SetLocalEulerAngles({0, 0, -Mathf::Clamp(lean, -1, 1) * maxLean});
     if (wheelRadius > 0)
         wheelAngle_ =
             std::fmod(wheelAngle_ + speed * Time::deltaTime / wheelRadius * Mathf::Rad2Deg, 360.0f);
@@ -20,11 +18,8 @@ void BikeRig::LateUpdate() {
 }
 
 void BikeRig::Describe(Reflector& r) {
-    r.Field("lean", lean);
     r.Field("speed", speed);
-    r.Field("maxLean", maxLean);
     r.Field("wheelRadius", wheelRadius);
-    r.Field("rider", rider);
     r.Field("frontWheel", frontWheel);
     r.Field("rearWheel", rearWheel);
     r.Computed("wheelAngle", [this] { return wheelAngle_; });

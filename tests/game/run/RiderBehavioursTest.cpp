@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "RunFixture.hpp"
+#include "engine/animation/Animator.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "game/run/BikeRotations.hpp"
@@ -14,7 +15,6 @@
 #include "game/run/particlesControl.hpp"
 #include "game/run/playerAnimation.hpp"
 #include "game/run/steercontrol.hpp"
-#include "game/visuals/BikeRig.hpp"
 
 namespace velora::test {
 namespace {
@@ -71,10 +71,16 @@ TEST_F(RiderBehavioursTest, TheLeanFollowsTheSteeringFasterTheFasterTheBikeGoes)
         auto* rider = Part<playerAnimation>();
         ASSERT_NE(rider->modApplier, nullptr);
         EXPECT_NEAR(rider->value, c.lean, 2e-3f);
-        // The rig leans the rider into the turn: to the right is a negative roll.
-        BikeRig* rig = Part<BikeRig>();
-        EXPECT_FLOAT_EQ(rig->lean, rider->value);
-        EXPECT_NEAR(Signed(rig->rider->localEulerAngles().z), -rider->value * rig->maxLean, 1e-2f);
+        // The animator leans the rider into the turn: to the right is a negative roll.
+        Animator* anim = Part<Animator>();
+        ASSERT_EQ(rider->anim, anim);
+        EXPECT_FLOAT_EQ(anim->GetFloat("lean"), rider->value);
+        const AnimatorBinding& lean = anim->bindings.front();
+        ASSERT_EQ(lean.parameter, "lean");
+        ASSERT_EQ(lean.bone, anim->transform());
+        EXPECT_LT(lean.degreesPerUnit.z, 0);
+        EXPECT_NEAR(Signed(anim->transform()->localEulerAngles().z),
+                    rider->value * lean.degreesPerUnit.z, 1e-2f);
     }
 }
 
