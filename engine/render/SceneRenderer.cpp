@@ -35,6 +35,13 @@ int LayerBit(const GameObject* o) {
     return 1 << (o->layer & 31);
 }
 
+// Whether a light's sphere of reach touches a box.
+bool Reaches(const Bounds& box, const Vector3& center, float range) {
+    const Vector3 nearest = glm::clamp(center, box.min(), box.max());
+    const Vector3 d = nearest - center;
+    return glm::dot(d, d) < range * range;
+}
+
 // Where the horizon meets the sky: the fog colour when there is fog, a paler sky otherwise.
 Vector3 HorizonColor(const RenderSettings& s) {
     if (s.fog) return Rgb3(s.fogColor);
@@ -47,11 +54,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment.c_str(), error))
-        return false;
+    if (!meshPrograms_.Init(error)) return false;
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!quadProgram_.Build(shaders::kQuadVertex, shaders::kQuadFragment.c_str(), error))
-        return false;
+    for (int fog = 0; fog < shaders::kFogModes; ++fog)
+        if (!quadPrograms_[fog].Build(shaders::kQuadVertex, shaders::QuadFragment(fog).c_str(),
+                                      error))
+            return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
 }
@@ -95,24 +103,24 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
                              std::min(quality.maxLocalLights, shaders::kMaxLocalLights));
     stats.localLights = static_cast<int>(lights.local.size());
     CollectProjectors(quality);
-    SetFrameUniforms(v, settings, lights);
+    PreparePass(v, settings, lights);
     transparent_.clear();
-    DrawMeshes(camera, v, frustum, lights, frame, stats);
+    DrawMeshes(camera, v, frustum, frame, stats);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    UseQuadProgram(v, settings, 1);
+    UseQuadProgram(v, 1);
     DrawSprites(camera, v, frustum, stats);
     DrawParticles(v, particles, stats);
-    meshProgram_.Use();
+    bound_ = nullptr;
     glEnable(GL_CULL_FACE);
-    DrawTransparent(v, lights, frame, stats);
+    DrawTransparent(frame, stats);
     if (quality.halos) {
         glDisable(GL_CULL_FACE);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        UseQuadProgram(v, settings, 2);
+        UseQuadProgram(v, 2);
         DrawHalos(v, frustum, stats);
     }
     glDepthMask(GL_TRUE);
@@ -167,59 +175,67 @@ void SceneRenderer::CollectProjectors(const RenderQuality& quality) {
                     w = h * std::max(p->aspectRatio, 0.01f);
         const float farPlane = std::max(p->farClipPlane, p->nearClipPlane + 0.01f);
         const glm::mat4 ortho = glm::orthoLH_NO(-w, w, -h, h, p->nearClipPlane, farPlane);
+        const Bounds box = Bounds::FromMinMax({-w, -h, p->nearClipPlane}, {w, h, farPlane});
         projectors_.push_back({ortho * glm::inverse(world), Rgb(p->material->color),
-                               glm::vec4(t->forward(), 0), p->ignoreLayers});
+                               glm::vec4(t->forward(), 0), p->ignoreLayers,
+                               box.Transformed(world)});
     }
 }
 
-void SceneRenderer::SetFrameUniforms(const View& v, const RenderSettings& s,
-                                     const LightSelection& lights) {
-    meshProgram_.Use();
-    meshProgram_.Set("uViewProjection", v.viewProjection);
-    meshProgram_.Set("uCameraPosition", v.position);
-    meshProgram_.Set("uAmbient", Rgb3(s.ambientLight));
-    meshProgram_.Set("uFogColor",
-                     glm::vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fog ? 1.0f : 0.0f));
-    meshProgram_.Set("uFogParams", glm::vec4(static_cast<float>(s.fogMode), s.fogDensity,
-                                             s.fogStartDistance, s.fogEndDistance));
-    if (lights.sun) {
-        meshProgram_.Set("uSunDirection", lights.sun->transform()->forward());
-        meshProgram_.Set("uSunColor", Rgb3(lights.sun->color, lights.sun->intensity));
-    } else {
-        meshProgram_.Set("uSunColor", Vector3(0));
-    }
-    glm::vec4 pos[shaders::kMaxLocalLights], col[shaders::kMaxLocalLights],
-        dir[shaders::kMaxLocalLights];
-    const int n = static_cast<int>(lights.local.size());
-    for (int i = 0; i < n; ++i) {
-        const Light* l = lights.local[i];
+void SceneRenderer::PreparePass(const View& v, const RenderSettings& s,
+                                const LightSelection& lights) {
+    ++passes_;
+    bound_ = nullptr;
+    sun_ = lights.sun;
+    pass_.viewProjection = v.viewProjection;
+    pass_.position = v.position;
+    pass_.ambient = Rgb3(s.ambientLight);
+    pass_.fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
+    pass_.fogColor = glm::vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
+    pass_.fogParams = glm::vec4(static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance,
+                                s.fogEndDistance);
+    pass_.sunDirection = sun_ ? sun_->transform()->forward() : Vector3(0, -1, 0);
+    pass_.sunColor = sun_ ? Rgb3(sun_->color, sun_->intensity) : Vector3(0);
+    lights_.clear();
+    for (const Light* l : lights.local) {
         const Transform* t = l->transform();
-        pos[i] = glm::vec4(t->position(), l->range);
-        col[i] = glm::vec4(Rgb3(l->color, l->intensity), l->type == LightType::Spot ? 1.0f : 0.0f);
-        dir[i] = glm::vec4(t->forward(),
-                           std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2)));
+        // A spot's edge softens over the outer quarter of its cone: smoothstep(edge, inner, c)
+        // as a scale and offset; a point light has none (scale 0, offset 1).
+        float scale = 0, offset = 1;
+        if (l->type == LightType::Spot) {
+            const float edge = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) / 2));
+            scale = 1 / (0.25f * (1 - edge));
+            offset = -edge * scale;
+        }
+        const float range = std::max(l->range, 0.0001f);
+        lights_.push_back({l, glm::vec4(t->position(), 1 / (range * range)),
+                           glm::vec4(Rgb3(l->color, l->intensity), scale),
+                           glm::vec4(t->forward(), offset)});
     }
-    meshProgram_.Set("uLightCount", n);
-    meshProgram_.SetArray("uLightPosition", pos, n);
-    meshProgram_.SetArray("uLightColor", col, n);
-    meshProgram_.SetArray("uLightDirection", dir, n);
+}
 
-    glm::mat4 matrices[shaders::kMaxProjectors];
-    glm::vec4 colors[shaders::kMaxProjectors], dirs[shaders::kMaxProjectors];
-    const int count = static_cast<int>(projectors_.size());
-    for (int i = 0; i < count; ++i) {
-        matrices[i] = projectors_[i].matrix;
-        colors[i] = projectors_[i].color;
-        dirs[i] = projectors_[i].direction;
+GlProgram* SceneRenderer::UseMeshProgram(int lights, int projectors) {
+    MeshPrograms::Variant* v = meshPrograms_.Get(lights, projectors, pass_.fogMode);
+    if (!v) return nullptr;
+    GlProgram& p = v->program;
+    if (v != bound_) {
+        p.Use();
+        bound_ = v;
     }
-    meshProgram_.Set("uProjectorCount", count);
-    meshProgram_.SetArray("uProjector", matrices, count);
-    meshProgram_.SetArray("uProjectorColor", colors, count);
-    meshProgram_.SetArray("uProjectorDirection", dirs, count);
+    if (v->pass != passes_) {
+        v->pass = passes_;
+        p.Set("uViewProjection", pass_.viewProjection);
+        p.Set("uCameraPosition", pass_.position);
+        p.Set("uAmbient", pass_.ambient);
+        p.Set("uFogColor", pass_.fogColor);
+        p.Set("uFogParams", pass_.fogParams);
+        p.Set("uSunDirection", pass_.sunDirection);
+    }
+    return &p;
 }
 
 void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum,
-                               const LightSelection& lights, long frame, RenderStats& stats) {
+                               long frame, RenderStats& stats) {
     opaque_.clear();
     for (const Renderer* base : Renderer::enabledRenderers()) {
         const auto* r = dynamic_cast<const MeshRenderer*>(base);
@@ -232,7 +248,7 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustu
             continue;
         }
         ++stats.renderersDrawn;
-        opaque_.push_back({glm::distance(v.position, b.center), r, 0});
+        opaque_.push_back({glm::distance(v.position, b.center), r, 0, b});
     }
     // Near to far, so the depth test spares the shading of what is hidden.
     std::sort(opaque_.begin(), opaque_.end(),
@@ -240,39 +256,64 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustu
     for (const Queued& q : opaque_) {
         for (int s = 0; s < q.renderer->mesh()->subMeshCount(); ++s) {
             const Material* m = q.renderer->MaterialFor(s);
+            Queued part = q;
+            part.submesh = s;
             if (m && m->transparent())
-                transparent_.push_back({q.distance, q.renderer, s});
+                transparent_.push_back(part);
             else
-                DrawSubmesh(*q.renderer, s, lights, frame, stats);
+                DrawSubmesh(part, frame, stats);
         }
     }
 }
 
-void SceneRenderer::DrawSubmesh(const MeshRenderer& r, int submesh, const LightSelection& lights,
-                                long frame, RenderStats& stats) {
+void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats) {
+    const MeshRenderer& r = *q.renderer;
     const auto* filter = r.GetComponent<MeshFilter>();
     const MeshCache::Entry& e = meshes_.Get(filter->mesh, frame);
-    if (submesh >= static_cast<int>(e.submeshes.size()) || e.submeshes[submesh].count == 0) return;
+    if (q.submesh >= static_cast<int>(e.submeshes.size()) || e.submeshes[q.submesh].count == 0)
+        return;
+    const int layer = r.gameObject()->layer;
+    // Only the lights and pools that can reach this renderer's box are handed to the shader.
+    glm::vec4 pos[shaders::kMaxLocalLights], col[shaders::kMaxLocalLights],
+        dir[shaders::kMaxLocalLights];
+    int lights = 0;
+    for (const LightSlot& l : lights_) {
+        if (!l.light->Lights(layer) || !Reaches(q.bounds, Vector3(l.position), l.light->range))
+            continue;
+        pos[lights] = l.position;
+        col[lights] = l.color;
+        dir[lights] = l.direction;
+        ++lights;
+    }
+    glm::mat4 matrices[shaders::kMaxProjectors];
+    glm::vec4 colors[shaders::kMaxProjectors], dirs[shaders::kMaxProjectors];
+    int pools = 0;
+    if (r.receiveProjectors)
+        for (const ProjectorSlot& p : projectors_) {
+            if ((p.ignoreLayers & (1 << (layer & 31))) || !p.bounds.Intersects(q.bounds)) continue;
+            matrices[pools] = p.matrix;
+            colors[pools] = p.color;
+            dirs[pools] = p.direction;
+            ++pools;
+        }
+    GlProgram* program = UseMeshProgram(lights, pools);
+    if (!program) return;
     const glm::mat4 model = r.transform()->localToWorldMatrix();
-    meshProgram_.Set("uModel", model);
-    meshProgram_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    const Material* m = r.MaterialFor(submesh);
+    program->Set("uModel", model);
+    program->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    const Material* m = r.MaterialFor(q.submesh);
     const Material fallback;
     const Material& mat = m ? *m : fallback;
-    meshProgram_.Set("uColor", mat.color);
-    meshProgram_.Set("uEmission", Rgb3(mat.emissionColor));
-    const int layer = LayerBit(r.gameObject());
-    int lightMask = 0;
-    for (std::size_t i = 0; i < lights.local.size(); ++i)
-        if (lights.local[i]->Lights(r.gameObject()->layer)) lightMask |= 1 << i;
-    if (lights.sun && lights.sun->Lights(r.gameObject()->layer)) lightMask |= 1 << shaders::kSunBit;
-    meshProgram_.Set("uLightMask", lightMask);
-    int projectorMask = 0;
-    if (r.receiveProjectors)
-        for (std::size_t i = 0; i < projectors_.size(); ++i)
-            if (!(projectors_[i].ignoreLayers & layer)) projectorMask |= 1 << i;
-    meshProgram_.Set("uProjectorMask", projectorMask);
-    const MeshCache::Range& range = e.submeshes[submesh];
+    program->Set("uColor", mat.color);
+    program->Set("uEmission", Rgb3(mat.emissionColor));
+    program->Set("uSunColor", sun_ && sun_->Lights(layer) ? pass_.sunColor : Vector3(0));
+    program->SetArray("uLightPosition", pos, lights);
+    program->SetArray("uLightColor", col, lights);
+    program->SetArray("uLightDirection", dir, lights);
+    program->SetArray("uProjector", matrices, pools);
+    program->SetArray("uProjectorColor", colors, pools);
+    program->SetArray("uProjectorDirection", dirs, pools);
+    const MeshCache::Range& range = e.submeshes[q.submesh];
     glBindVertexArray(e.vao);
     glDrawElements(
         GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
@@ -282,24 +323,23 @@ void SceneRenderer::DrawSubmesh(const MeshRenderer& r, int submesh, const LightS
     stats.triangles += range.count / 3;
 }
 
-void SceneRenderer::DrawTransparent(const View&, const LightSelection& lights, long frame,
-                                    RenderStats& stats) {
+void SceneRenderer::DrawTransparent(long frame, RenderStats& stats) {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
-    for (const Queued& t : transparent_) DrawSubmesh(*t.renderer, t.submesh, lights, frame, stats);
+    for (const Queued& t : transparent_) DrawSubmesh(t, frame, stats);
 }
 
-void SceneRenderer::UseQuadProgram(const View& v, const RenderSettings& s, int fogMode) {
-    quadProgram_.Use();
-    quadProgram_.Set("uViewProjection", v.viewProjection);
-    quadProgram_.Set("uTexture", 0);
-    quadProgram_.Set("uCoverage", 0);
-    quadProgram_.Set("uFog", fogMode);
-    quadProgram_.Set("uCameraPosition", v.position);
-    quadProgram_.Set("uFogColor",
-                     glm::vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fog ? 1.0f : 0.0f));
-    quadProgram_.Set("uFogParams", glm::vec4(static_cast<float>(s.fogMode), s.fogDensity,
-                                             s.fogStartDistance, s.fogEndDistance));
+void SceneRenderer::UseQuadProgram(const View& v, int fogUse) {
+    bound_ = nullptr;
+    GlProgram& p = quadPrograms_[pass_.fogMode];
+    p.Use();
+    p.Set("uViewProjection", v.viewProjection);
+    p.Set("uTexture", 0);
+    p.Set("uCoverage", 0);
+    p.Set("uFog", fogUse);
+    p.Set("uCameraPosition", v.position);
+    p.Set("uFogColor", pass_.fogColor);
+    p.Set("uFogParams", pass_.fogParams);
     glActiveTexture(GL_TEXTURE0);
 }
 

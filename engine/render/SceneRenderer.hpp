@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/graphics/Bounds.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/MeshCache.hpp"
+#include "engine/render/MeshPrograms.hpp"
 #include "engine/render/ParticleSimulation.hpp"
 #include "engine/render/QuadBatch.hpp"
 #include "engine/render/RenderQuality.hpp"
@@ -18,6 +20,7 @@ namespace velora {
 
 class Camera;
 class Frustum;
+class Light;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
@@ -47,39 +50,59 @@ class SceneRenderer {
         float distance;
         const MeshRenderer* renderer;
         int submesh;
+        Bounds bounds;
     };
     struct ProjectorSlot {
         glm::mat4 matrix;
         glm::vec4 color;
         glm::vec4 direction;
         int ignoreLayers;
+        Bounds bounds;  // the world box the pool can fall on
+    };
+    struct LightSlot {
+        const Light* light;
+        glm::vec4 position, color, direction;  // as the shader takes them
+    };
+    // What every mesh drawn by one camera shares.
+    struct PassUniforms {
+        glm::mat4 viewProjection;
+        Vector3 position, ambient, sunDirection, sunColor;
+        glm::vec4 fogColor, fogParams;
+        int fogMode;
     };
 
     static View MakeView(const Camera& camera, float aspect, float drawDistance);
     void Clear(const Camera& camera, const View& v, const RenderSettings& settings);
     void CollectProjectors(const RenderQuality& quality);
-    void SetFrameUniforms(const View& v, const RenderSettings& settings,
-                          const LightSelection& lights);
-    void DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum,
-                    const LightSelection& lights, long frame, RenderStats& stats);
-    void DrawSubmesh(const MeshRenderer& r, int submesh, const LightSelection& lights, long frame,
-                     RenderStats& stats);
+    void PreparePass(const View& v, const RenderSettings& settings, const LightSelection& lights);
+    void DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum, long frame,
+                    RenderStats& stats);
+    void DrawSubmesh(const Queued& q, long frame, RenderStats& stats);
+    // The variant for this many lights and pools, bound and holding this pass's uniforms.
+    GlProgram* UseMeshProgram(int lights, int projectors);
     void DrawSprites(const Camera& camera, const View& v, const Frustum& frustum,
                      RenderStats& stats);
-    void DrawTransparent(const View& v, const LightSelection& lights, long frame,
-                         RenderStats& stats);
+    void DrawTransparent(long frame, RenderStats& stats);
     void DrawHalos(const View& v, const Frustum& frustum, RenderStats& stats);
     void DrawParticles(const View& v, const Particles& particles, RenderStats& stats);
-    void UseQuadProgram(const View& v, const RenderSettings& settings, int fogMode);
+    // fogUse: 1 fades to the fog colour, 2 fades out.
+    void UseQuadProgram(const View& v, int fogUse);
     void Billboard(const View& v, const Vector3& center, float size, const Color& color);
 
     TextureCache* textures_;
-    GlProgram meshProgram_, skyProgram_, quadProgram_;
+    MeshPrograms meshPrograms_;
+    GlProgram skyProgram_;
+    GlProgram quadPrograms_[shaders::kFogModes];
     MeshCache meshes_;
     QuadBatch batch_;
     unsigned skyVao_ = 0;
     std::vector<Queued> opaque_, transparent_;
     std::vector<ProjectorSlot> projectors_;
+    std::vector<LightSlot> lights_;
+    const Light* sun_ = nullptr;
+    PassUniforms pass_{};
+    long passes_ = 0;
+    MeshPrograms::Variant* bound_ = nullptr;  // the mesh variant in use, if any
 };
 
 }  // namespace velora

@@ -1,29 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/Shaders.hpp"
 
-#include <string>
-
 namespace velora::shaders {
 
 namespace {
-// The fog the lit and the textured programs share: linear (mode 1) or exponential (2, 3),
-// with the camera position the distance is measured from.
+// The fog the lit and the textured programs share, chosen when the program is built: none (0),
+// linear (1) or exponential (2, 3), with the camera position the distance is measured from.
 const char* const kFog = R"(uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;   // rgb, a = 1 when fog is on
+uniform vec4 uFogColor;   // rgb
 uniform vec4 uFogParams;  // mode, density, start, end
 out vec4 fragColor;
 
 float fogVisibility(float d) {
-    if (uFogColor.a < 0.5) return 1.0;
-    int mode = int(uFogParams.x + 0.5);
-    if (mode == 1) {
-        float span = max(uFogParams.w - uFogParams.z, 0.0001);
-        return clamp((uFogParams.w - d) / span, 0.0, 1.0);
-    }
+#if FOG_MODE == 1
+    float span = max(uFogParams.w - uFogParams.z, 0.0001);
+    return clamp((uFogParams.w - d) / span, 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-uFogParams.y * d);
+#elif FOG_MODE == 3
     float k = uFogParams.y * d;
-    return mode == 2 ? exp(-k) : exp(-k * k);
+    return exp(-k * k);
+#else
+    return 1.0;
+#endif
 }
 )";
+
+std::string Header(int fogMode) {
+    return "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+}
 }  // namespace
 
 const char* const kMeshVertex = R"(#version 330 core
@@ -45,61 +50,59 @@ void main() {
 }
 )";
 
-const std::string kMeshFragment = std::string(R"(#version 330 core
-in vec3 vWorld;
+// The loops have fixed counts and no early exits: the software renderer runs every instruction
+// for every pixel whatever a branch decides, so a draw pays for exactly the lights it is given.
+std::string MeshFragment(int lights, int projectors, int fogMode) {
+    return Header(fogMode) + "#define LIGHTS " + std::to_string(lights) + "\n#define PROJECTORS " +
+           std::to_string(projectors) + "\n" + R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;   // the way the sunlight travels
-uniform vec3 uSunColor;
-uniform int uLightCount;
-uniform vec4 uLightPosition[8];   // xyz, w = range
-uniform vec4 uLightColor[8];      // rgb x intensity, w = 1 for spot lights
-uniform vec4 uLightDirection[8];  // xyz, w = cosine of the cone's half angle
-uniform int uLightMask;           // bits 0..7 local lights, bit 8 the sun
-uniform int uProjectorCount;
-uniform mat4 uProjector[4];
-uniform vec4 uProjectorColor[4];
-uniform vec4 uProjectorDirection[4];
-uniform int uProjectorMask;
-)") + kFog + R"(
+uniform vec3 uSunColor;       // black where the sun does not light this draw
+#if LIGHTS > 0
+uniform vec4 uLightPosition[LIGHTS];   // xyz, w = 1 / range^2
+uniform vec4 uLightColor[LIGHTS];      // rgb x intensity, w = the cone's scale
+uniform vec4 uLightDirection[LIGHTS];  // xyz, w = the cone's offset (0 and 1: no cone)
+#endif
+#if PROJECTORS > 0
+uniform mat4 uProjector[PROJECTORS];
+uniform vec4 uProjectorColor[PROJECTORS];
+uniform vec4 uProjectorDirection[PROJECTORS];
+#endif
+)" + kFog + R"(
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 base = uColor.rgb * vColor.rgb;
-    for (int i = 0; i < uProjectorCount; ++i) {
-        if (((uProjectorMask >> i) & 1) == 0) continue;
+#if PROJECTORS > 0
+    for (int i = 0; i < PROJECTORS; ++i) {
         vec4 p = uProjector[i] * vec4(vWorld, 1.0);
-        if (abs(p.z) > 1.0) continue;
-        float pool = 1.0 - smoothstep(0.45, 1.0, length(p.xy));
+        float pool = (1.0 - smoothstep(0.45, 1.0, length(p.xy))) * step(abs(p.z), 1.0);
         float facing = smoothstep(0.1, 0.5, dot(n, -uProjectorDirection[i].xyz));
         base = mix(base, uProjectorColor[i].rgb, clamp(pool * facing * uProjectorColor[i].a, 0.0, 1.0));
     }
-    vec3 light = uAmbient;
-    if (((uLightMask >> 8) & 1) == 1) light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        if (((uLightMask >> i) & 1) == 0) continue;
+#endif
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
-        float d = length(toLight);
-        float range = uLightPosition[i].w;
-        if (d >= range) continue;
-        vec3 l = toLight / max(d, 0.0001);
-        float fall = 1.0 - (d * d) / (range * range);
-        float att = fall * fall;
-        if (uLightColor[i].w > 0.5) {
-            float c = dot(-l, uLightDirection[i].xyz);
-            float edge = uLightDirection[i].w;
-            att *= smoothstep(edge, mix(edge, 1.0, 0.25), c);
-        }
-        light += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+        float d2 = dot(toLight, toLight);
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float fall = max(1.0 - d2 * uLightPosition[i].w, 0.0);
+        float t = clamp(dot(-l, uLightDirection[i].xyz) * uLightColor[i].w + uLightDirection[i].w,
+                        0.0, 1.0);
+        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * t * t * (3.0 - 2.0 * t));
     }
+#endif
     vec3 color = base * light + uEmission;
     float visibility = fogVisibility(distance(vWorld, uCameraPosition));
     fragColor = vec4(mix(uFogColor.rgb, color, visibility), uColor.a * vColor.a);
 }
 )";
+}
 
 const char* const kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
@@ -141,25 +144,26 @@ void main() {
 }
 )";
 
-const std::string kQuadFragment = std::string(R"(#version 330 core
-in vec2 vUv;
+std::string QuadFragment(int fogMode) {
+    return Header(fogMode) + R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform int uCoverage;   // 1: the texture is a glyph coverage map
-uniform int uFog;        // 0 none, 1 fade to the fog colour, 2 fade out (glows)
-)") + kFog + R"(
+uniform int uFog;        // 1 fade to the fog colour, 2 fade out (glows)
+)" + kFog + R"(
 void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-    if (uFog != 0) {
-        float v = fogVisibility(distance(vWorld, uCameraPosition));
-        if (uFog == 1) c.rgb = mix(uFogColor.rgb, c.rgb, v);
-        else c.a *= v;
-    }
+#if FOG_MODE != 0
+    float v = fogVisibility(distance(vWorld, uCameraPosition));
+    if (uFog == 1) c.rgb = mix(uFogColor.rgb, c.rgb, v);
+    else c.a *= v;
+#endif
     if (c.a <= 0.002) discard;
     fragColor = c;
 }
 )";
+}
 
 }  // namespace velora::shaders
