@@ -66,38 +66,59 @@ void FrameRenderer::StepParticles(const RenderQuality& quality) {
                            quality.particleRate);
 }
 
+std::vector<const Camera*> FrameRenderer::SortedCameras() {
+    std::vector<const Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void FrameRenderer::DrawTargets(const std::vector<const Camera*>& cameras,
+                                const RenderQuality& quality) {
+    if (!quality.renderTargets) {
+        targets_.clear();
+        return;
+    }
+    for (const Camera* c : cameras) {
+        if (c->targetTexture == 0) continue;
+        auto& target = targets_[c->targetTexture];
+        const bool fresh = !target;
+        if (fresh) target = std::make_unique<RenderTarget>();
+        const int w = std::clamp(static_cast<int>(c->targetTextureSize.x), 1, 4096);
+        const int h = std::clamp(static_cast<int>(c->targetTextureSize.y), 1, 4096);
+        const bool resized = target->width() != w || target->height() != h;
+        if (!fresh && !resized && frames_ % quality.targetInterval != 0) continue;
+        if (!target->Ensure(w, h)) continue;
+        target->Bind();
+        scene_->Draw(*c, static_cast<float>(w) / static_cast<float>(h), quality, particles_,
+                     frames_, stats_);
+    }
+}
+
 void FrameRenderer::DrawFrame(int width, int height) {
     const RenderQuality quality = RenderQuality::ForLevel(Device::GetQualityLevel());
     stats_ = {};
     ++frames_;
     StepParticles(quality);
+    const std::vector<const Camera*> cameras = SortedCameras();
+    DrawTargets(cameras, quality);
+    // Straight into the window: an off-screen frame would cost the software renderer another
+    // full-screen pass to copy it there. Pictures of the frame draw it again (ReadPixels).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    DrawPicture(cameras, quality);
+    if (frames_ % 120 == 0) scene_->meshes().Prune(frames_);
+}
 
-    std::vector<const Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    if (quality.renderTargets) {
-        for (const Camera* c : cameras) {
-            if (c->targetTexture == 0) continue;
-            auto& target = targets_[c->targetTexture];
-            if (!target) target = std::make_unique<RenderTarget>();
-            const int w = std::clamp(static_cast<int>(c->targetTextureSize.x), 1, 4096);
-            const int h = std::clamp(static_cast<int>(c->targetTextureSize.y), 1, 4096);
-            if (!target->Ensure(w, h)) continue;
-            target->Bind();
-            scene_->Draw(*c, static_cast<float>(w) / static_cast<float>(h), quality, particles_,
-                         frames_, stats_);
-        }
-    } else {
-        targets_.clear();
-    }
-
-    frame_->Ensure(width, height);
-    frame_->Bind();
+void FrameRenderer::DrawPicture(const std::vector<const Camera*>& cameras,
+                                const RenderQuality& quality) {
+    glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The world is letterboxed exactly as the UI canvas is, so the HUD sits on the picture it
     // belongs to and a full-screen dim covers all of it.
-    const Letterbox box = Fit(frame_->width(), frame_->height());
+    const Letterbox box = Fit(width_, height_);
     glViewport(box.x, box.y, box.width, box.height);
     glScissor(box.x, box.y, box.width, box.height);
     glEnable(GL_SCISSOR_TEST);
@@ -105,31 +126,26 @@ void FrameRenderer::DrawFrame(int width, int height) {
     for (const Camera* c : cameras)
         if (c->targetTexture == 0) scene_->Draw(*c, aspect, quality, particles_, frames_, stats_);
     glDisable(GL_SCISSOR_TEST);
-    ui_->Draw(frame_->width(), frame_->height(), targets_, stats_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (frames_ % 120 == 0) scene_->meshes().Prune(frames_);
+    ui_->Draw(width_, height_, targets_, stats_);
 }
 
-void FrameRenderer::Present(int windowWidth, int windowHeight) {
-    if (!hasFrame()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame_->width(), frame_->height(), 0, 0, windowWidth, windowHeight,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-std::vector<unsigned char> FrameRenderer::ReadPixels(int& width, int& height) const {
-    width = hasFrame() ? frame_->width() : 0;
-    height = hasFrame() ? frame_->height() : 0;
+std::vector<unsigned char> FrameRenderer::ReadPixels(int& width, int& height) {
+    width = hasFrame() ? width_ : 0;
+    height = hasFrame() ? height_ : 0;
     std::vector<unsigned char> rows(static_cast<std::size_t>(width * height * 4));
-    if (rows.empty()) return rows;
+    if (rows.empty() || !frame_->Ensure(width, height)) return {};
+    // The same frame again, off screen: the world has not moved since it was shown, and the
+    // mirror and the particles keep the pictures and places they had.
+    const RenderStats shown = stats_;
+    frame_->Bind();
+    DrawPicture(SortedCameras(), RenderQuality::ForLevel(Device::GetQualityLevel()));
+    stats_ = shown;
     // Some drivers (Mesa off screen) hand back a half-drawn frame unless the work is done first.
     glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The window shows the picture opaque, whatever alpha see-through surfaces left behind.
     for (std::size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     // OpenGL reads bottom row first; pictures are stored top row first.
@@ -141,14 +157,14 @@ std::vector<unsigned char> FrameRenderer::ReadPixels(int& width, int& height) co
     return rows;
 }
 
-bool FrameRenderer::Screenshot(const std::string& file, std::string* error) const {
+bool FrameRenderer::Screenshot(const std::string& file, std::string* error) {
     if (!hasFrame()) {
         if (error) *error = "no frame has been drawn yet";
         return false;
     }
     int w = 0, h = 0;
     const auto pixels = ReadPixels(w, h);
-    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+    if (pixels.empty() || !stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
         if (error) *error = "cannot write " + file;
         return false;
     }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Draws a whole frame into an off-screen picture: first the cameras that feed render targets
-// (the mirror), then the screen cameras in order of depth, then the UI. The picture stays
-// until the next frame, so a screenshot taken between frames shows exactly what was shown.
-// Needs a current OpenGL 3.3 core context.
+// Draws a whole frame into the window: first the cameras that feed render targets (the mirror,
+// at the quality's rate), then the screen cameras in order of depth, then the UI. A picture of
+// the frame (screenshot, pixels) draws the scene as it stands again, off screen, so one taken
+// between frames shows what was shown. Needs a current OpenGL 3.3 core context.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 
 namespace velora {
 
+class Camera;
 class ParticleSimulation;
 class ParticleSystem;
 class RenderTarget;
@@ -29,15 +30,14 @@ class FrameRenderer {
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // One frame at the current quality level; particles advance by this frame's game time.
+    // One frame at the current quality level into the window's framebuffer; particles advance
+    // by this frame's game time.
     void DrawFrame(int width, int height);
-    // Copies the frame to the window's own framebuffer.
-    void Present(int windowWidth, int windowHeight);
     bool hasFrame() const { return frames_ > 0; }
-    // The last frame as RGBA rows from the top.
-    std::vector<unsigned char> ReadPixels(int& width, int& height) const;
+    // The last frame as RGBA rows from the top (empty when none or the driver refuses).
+    std::vector<unsigned char> ReadPixels(int& width, int& height);
     // Writes the last frame as a PNG; false with a reason when there is none or the file fails.
-    bool Screenshot(const std::string& file, std::string* error) const;
+    bool Screenshot(const std::string& file, std::string* error);
     const RenderStats& stats() const { return stats_; }
 
     // Where the world goes in a frame of `width` x `height`: the 16:9 of the UI canvas, as
@@ -50,16 +50,21 @@ class FrameRenderer {
   private:
     static constexpr float kCanvasWidth = 1920, kCanvasHeight = 1080;
     FrameRenderer();
+    static std::vector<const Camera*> SortedCameras();
     void StepParticles(const RenderQuality& quality);
+    void DrawTargets(const std::vector<const Camera*>& cameras, const RenderQuality& quality);
+    // The screen cameras and the UI into the bound framebuffer of the frame's size.
+    void DrawPicture(const std::vector<const Camera*>& cameras, const RenderQuality& quality);
 
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
-    std::unique_ptr<RenderTarget> frame_;
+    std::unique_ptr<RenderTarget> frame_;  // where pictures of the frame are drawn again
     std::map<int, std::unique_ptr<RenderTarget>> targets_;
     std::unordered_map<const ParticleSystem*, ParticleSimulation> particles_;
     RenderStats stats_;
     long frames_ = 0;
+    int width_ = 0, height_ = 0;  // of the last frame
 };
 
 }  // namespace velora

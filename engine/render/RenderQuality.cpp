@@ -16,6 +16,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
                 .particleRate = 0.5f,
                 .projectors = true,
                 .renderTargets = true,
+                .targetInterval = 3,
                 .halos = true,
                 .drawDistance = 0.8f};
     return {};

@@ -9,6 +9,7 @@ struct RenderQuality {
     float particleRate = 1;     // share of each system's emission that is drawn
     bool projectors = true;     // light pools under the bikes
     bool renderTargets = true;  // mirror cameras
+    int targetInterval = 2;     // frames between redraws of a mirror camera
     bool halos = true;          // glows around lamps
     float drawDistance = 1;     // share of each camera's far plane that is drawn
 

@@ -404,9 +404,6 @@ void SdlHost::Render() {
 
 void SdlHost::Present() {
     Impl& s = *impl_;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    s.renderer->Present(w, h);
     SDL_GL_SwapWindow(s.window);
     // Vsync paces most displays; the cap holds the target rate where there is none (Xvfb).
     const int fps =
