@@ -42,6 +42,25 @@ bool Reaches(const Bounds& box, const Vector3& center, float range) {
     return glm::dot(d, d) < range * range;
 }
 
+// The box a light can reach: its sphere, or for a spot narrower than a half space the box
+// around its cone (apex, the rim where the cone meets the sphere, and the cap beyond it).
+Bounds Reach(const Light& l) {
+    const Vector3 p = l.transform()->position();
+    const float range = std::max(l.range, 0.0f);
+    const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) / 2);
+    if (l.type != LightType::Spot || half >= glm::half_pi<float>()) return {p, Vector3(range)};
+    const Vector3 d = l.transform()->forward();
+    const float r = range * std::sin(half);
+    // A disc of radius r facing d spans r * sqrt(1 - d_i^2) along each axis.
+    const Vector3 disc = r * glm::sqrt(glm::max(Vector3(1) - d * d, Vector3(0)));
+    Bounds b{p, Vector3(0)};
+    for (const Vector3& c : {p + d * (range * std::cos(half)), p + d * range}) {
+        b.Encapsulate(c - disc);
+        b.Encapsulate(c + disc);
+    }
+    return b;
+}
+
 // Where the horizon meets the sky: the fog colour when there is fog, a paler sky otherwise.
 Vector3 HorizonColor(const RenderSettings& s) {
     if (s.fog) return Rgb3(s.fogColor);
@@ -96,7 +115,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     glCullFace(GL_BACK);
     // Builders wind front faces clockwise on screen; a mirrored picture reverses that.
     glFrontFace(camera.mirrored ? GL_CCW : GL_CW);
-    Clear(camera, v, settings);
+    Clear(camera);
 
     const LightSelection lights =
         LightSelection::Pick(Light::enabledLights(), v.position, frustum,
@@ -106,6 +125,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     PreparePass(v, settings, lights);
     transparent_.clear();
     DrawMeshes(camera, v, frustum, frame, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(v, settings);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -128,7 +148,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     glFrontFace(GL_CW);
 }
 
-void SceneRenderer::Clear(const Camera& camera, const View& v, const RenderSettings& settings) {
+void SceneRenderer::Clear(const Camera& camera) {
     switch (camera.clearFlags) {
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
@@ -136,30 +156,31 @@ void SceneRenderer::Clear(const Camera& camera, const View& v, const RenderSetti
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Skybox: {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glDepthMask(GL_FALSE);
-            skyProgram_.Use();
-            skyProgram_.Set("uInverseViewProjection", glm::inverse(v.viewProjection));
-            skyProgram_.Set("uCameraPosition", v.position);
-            skyProgram_.Set("uSkyColor", Rgb3(settings.skyColor));
-            skyProgram_.Set("uHorizonColor", HorizonColor(settings));
-            glBindVertexArray(skyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_CULL_FACE);
-            break;
-        }
+        case CameraClearFlags::Skybox:  // the sky itself comes after the opaque meshes
         case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Nothing:
             break;
     }
+}
+
+// Behind everything at the far plane, drawn only where no opaque mesh is: the depth test
+// spares the pixels the world already covers.
+void SceneRenderer::DrawSky(const View& v, const RenderSettings& settings) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    bound_ = nullptr;
+    skyProgram_.Use();
+    skyProgram_.Set("uInverseViewProjection", glm::inverse(v.viewProjection));
+    skyProgram_.Set("uCameraPosition", v.position);
+    skyProgram_.Set("uSkyColor", Rgb3(settings.skyColor));
+    skyProgram_.Set("uHorizonColor", HorizonColor(settings));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::CollectProjectors(const RenderQuality& quality) {
@@ -208,7 +229,7 @@ void SceneRenderer::PreparePass(const View& v, const RenderSettings& s,
             offset = -edge * scale;
         }
         const float range = std::max(l->range, 0.0001f);
-        lights_.push_back({l, glm::vec4(t->position(), 1 / (range * range)),
+        lights_.push_back({l, Reach(*l), glm::vec4(t->position(), 1 / (range * range)),
                            glm::vec4(Rgb3(l->color, l->intensity), scale),
                            glm::vec4(t->forward(), offset)});
     }
@@ -278,7 +299,8 @@ void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats)
         dir[shaders::kMaxLocalLights];
     int lights = 0;
     for (const LightSlot& l : lights_) {
-        if (!l.light->Lights(layer) || !Reaches(q.bounds, Vector3(l.position), l.light->range))
+        if (!l.light->Lights(layer) || !l.reach.Intersects(q.bounds) ||
+            !Reaches(q.bounds, Vector3(l.position), l.light->range))
             continue;
         pos[lights] = l.position;
         col[lights] = l.color;

@@ -61,6 +61,7 @@ class SceneRenderer {
     };
     struct LightSlot {
         const Light* light;
+        Bounds reach;
         glm::vec4 position, color, direction;  // as the shader takes them
     };
     // What every mesh drawn by one camera shares.
@@ -72,7 +73,8 @@ class SceneRenderer {
     };
 
     static View MakeView(const Camera& camera, float aspect, float drawDistance);
-    void Clear(const Camera& camera, const View& v, const RenderSettings& settings);
+    void Clear(const Camera& camera);
+    void DrawSky(const View& v, const RenderSettings& settings);
     void CollectProjectors(const RenderQuality& quality);
     void PreparePass(const View& v, const RenderSettings& settings, const LightSelection& lights);
     void DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum, long frame,
