@@ -3,12 +3,56 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/graphics/Mesh.hpp"
 
 namespace velora {
 
 namespace {
 constexpr long kUnusedFrames = 600;
+constexpr float kChunkLength = 16;  // m: about a street lamp's reach
+
+// Appends a submesh's triangles to `indices`, ordered along its longest side and cut into runs
+// of about kChunkLength when it is more than two runs long.
+MeshCache::Range AddSubmesh(const std::vector<Vector3>& v, const std::vector<std::uint32_t>& t,
+                            std::vector<std::uint32_t>& indices) {
+    MeshCache::Range range{static_cast<int>(indices.size()), static_cast<int>(t.size()), {}};
+    const std::size_t triangles = t.size() / 3;
+    auto at = [&](std::size_t k) { return v[t[k] < v.size() ? t[k] : 0]; };
+    Bounds all{at(0), Vector3(0)};
+    for (std::size_t k = 0; k < triangles * 3; ++k) all.Encapsulate(at(k));
+    const Vector3 size = all.size();
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const int runs = static_cast<int>(size[axis] / kChunkLength);
+    if (triangles < 2 || runs < 2) {
+        for (std::uint32_t i : t) indices.push_back(i < v.size() ? i : 0);
+        return range;
+    }
+    std::vector<std::pair<int, std::size_t>> order;  // run, triangle
+    for (std::size_t tri = 0; tri < triangles; ++tri) {
+        const float c = (at(tri * 3)[axis] + at(tri * 3 + 1)[axis] + at(tri * 3 + 2)[axis]) / 3;
+        const int run =
+            std::clamp(static_cast<int>((c - all.min()[axis]) / size[axis] * runs), 0, runs - 1);
+        order.emplace_back(run, tri);
+    }
+    range.count = static_cast<int>(triangles * 3);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::size_t tri = order[k].second;
+        if (k == 0 || order[k].first != order[k - 1].first)
+            range.chunks.push_back(
+                {static_cast<int>(indices.size()), 0, {at(tri * 3), Vector3(0)}});
+        MeshCache::Chunk& chunk = range.chunks.back();
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            indices.push_back(t[tri * 3 + corner] < v.size() ? t[tri * 3 + corner] : 0);
+            chunk.bounds.Encapsulate(at(tri * 3 + corner));
+        }
+        chunk.count += 3;
+    }
+    return range;
+}
 
 struct Vertex {
     float position[3];
@@ -60,8 +104,11 @@ void MeshCache::Upload(const Mesh& mesh, Entry& e) {
     e.submeshes.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
-        e.submeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(t.size())});
-        for (std::uint32_t i : t) indices.push_back(i < v.size() ? i : 0);
+        if (t.size() < 3) {
+            e.submeshes.push_back({static_cast<int>(indices.size()), 0, {}});
+            continue;
+        }
+        e.submeshes.push_back(AddSubmesh(v, t, indices));
     }
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);

@@ -7,15 +7,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/graphics/Bounds.hpp"
+
 namespace velora {
 
 class Mesh;
 
 class MeshCache {
   public:
+    struct Chunk {
+        int first = 0, count = 0;
+        Bounds bounds;  // in the mesh's space
+    };
     struct Range {
         int first = 0;  // offset into the index buffer, in indices
         int count = 0;
+        // A long submesh's triangles in runs along its length, so a draw can give each run
+        // only the lights near it; empty for a short one.
+        std::vector<Chunk> chunks;
     };
     struct Entry {
         unsigned vao = 0, vbo = 0, ebo = 0;

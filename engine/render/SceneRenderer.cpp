@@ -124,6 +124,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     CollectProjectors(quality);
     PreparePass(v, settings, lights);
     transparent_.clear();
+    frustum_ = &frustum;
     DrawMeshes(camera, v, frustum, frame, stats);
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(v, settings);
 
@@ -287,32 +288,60 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustu
     }
 }
 
+int SceneRenderer::LightsReaching(const Bounds& box, int layer, glm::vec4* pos, glm::vec4* col,
+                                  glm::vec4* dir) const {
+    int n = 0;
+    for (const LightSlot& l : lights_) {
+        if (!l.light->Lights(layer) || !l.reach.Intersects(box) ||
+            !Reaches(box, Vector3(l.position), l.light->range))
+            continue;
+        pos[n] = l.position;
+        col[n] = l.color;
+        dir[n] = l.direction;
+        ++n;
+    }
+    return n;
+}
+
 void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats) {
     const MeshRenderer& r = *q.renderer;
     const auto* filter = r.GetComponent<MeshFilter>();
     const MeshCache::Entry& e = meshes_.Get(filter->mesh, frame);
     if (q.submesh >= static_cast<int>(e.submeshes.size()) || e.submeshes[q.submesh].count == 0)
         return;
+    const MeshCache::Range& range = e.submeshes[q.submesh];
+    const glm::mat4 model = r.transform()->localToWorldMatrix();
+    glm::vec4 scratch[3][shaders::kMaxLocalLights];
+    // A long lit submesh goes in runs, each with only the lights near it and if in view.
+    const bool runs =
+        !range.chunks.empty() &&
+        LightsReaching(q.bounds, r.gameObject()->layer, scratch[0], scratch[1], scratch[2]) > 1;
+    glBindVertexArray(e.vao);
+    if (!runs) {
+        DrawRange(q, model, q.bounds, range.first, range.count, stats);
+    } else {
+        for (const MeshCache::Chunk& c : range.chunks) {
+            const Bounds b = c.bounds.Transformed(model);
+            if (frustum_->Intersects(b)) DrawRange(q, model, b, c.first, c.count, stats);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawRange(const Queued& q, const glm::mat4& model, const Bounds& box, int first,
+                              int count, RenderStats& stats) {
+    const MeshRenderer& r = *q.renderer;
     const int layer = r.gameObject()->layer;
-    // Only the lights and pools that can reach this renderer's box are handed to the shader.
+    // Only the lights and pools that can reach this box are handed to the shader.
     glm::vec4 pos[shaders::kMaxLocalLights], col[shaders::kMaxLocalLights],
         dir[shaders::kMaxLocalLights];
-    int lights = 0;
-    for (const LightSlot& l : lights_) {
-        if (!l.light->Lights(layer) || !l.reach.Intersects(q.bounds) ||
-            !Reaches(q.bounds, Vector3(l.position), l.light->range))
-            continue;
-        pos[lights] = l.position;
-        col[lights] = l.color;
-        dir[lights] = l.direction;
-        ++lights;
-    }
+    const int lights = LightsReaching(box, layer, pos, col, dir);
     glm::mat4 matrices[shaders::kMaxProjectors];
     glm::vec4 colors[shaders::kMaxProjectors], dirs[shaders::kMaxProjectors];
     int pools = 0;
     if (r.receiveProjectors)
         for (const ProjectorSlot& p : projectors_) {
-            if ((p.ignoreLayers & (1 << (layer & 31))) || !p.bounds.Intersects(q.bounds)) continue;
+            if ((p.ignoreLayers & (1 << (layer & 31))) || !p.bounds.Intersects(box)) continue;
             matrices[pools] = p.matrix;
             colors[pools] = p.color;
             dirs[pools] = p.direction;
@@ -320,7 +349,6 @@ void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats)
         }
     GlProgram* program = UseMeshProgram(lights, pools);
     if (!program) return;
-    const glm::mat4 model = r.transform()->localToWorldMatrix();
     program->Set("uModel", model);
     program->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     const Material* m = r.MaterialFor(q.submesh);
@@ -335,14 +363,11 @@ void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats)
     program->SetArray("uProjector", matrices, pools);
     program->SetArray("uProjectorColor", colors, pools);
     program->SetArray("uProjectorDirection", dirs, pools);
-    const MeshCache::Range& range = e.submeshes[q.submesh];
-    glBindVertexArray(e.vao);
     glDrawElements(
-        GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-        reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
+        GL_TRIANGLES, count, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
-    stats.triangles += range.count / 3;
+    stats.triangles += count / 3;
 }
 
 void SceneRenderer::DrawTransparent(long frame, RenderStats& stats) {

@@ -80,6 +80,11 @@ class SceneRenderer {
     void DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum, long frame,
                     RenderStats& stats);
     void DrawSubmesh(const Queued& q, long frame, RenderStats& stats);
+    void DrawRange(const Queued& q, const glm::mat4& model, const Bounds& box, int first, int count,
+                   RenderStats& stats);
+    // The lights of this pass that reach a box and light the layer, as the shader takes them.
+    int LightsReaching(const Bounds& box, int layer, glm::vec4* pos, glm::vec4* col,
+                       glm::vec4* dir) const;
     // The variant for this many lights and pools, bound and holding this pass's uniforms.
     GlProgram* UseMeshProgram(int lights, int projectors);
     void DrawSprites(const Camera& camera, const View& v, const Frustum& frustum,
@@ -104,6 +109,7 @@ class SceneRenderer {
     const Light* sun_ = nullptr;
     PassUniforms pass_{};
     long passes_ = 0;
+    const Frustum* frustum_ = nullptr;        // of the pass being drawn
     MeshPrograms::Variant* bound_ = nullptr;  // the mesh variant in use, if any
 };
 

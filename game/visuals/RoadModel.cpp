@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/visuals/RoadModel.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -18,16 +19,24 @@ enum Slot { kAsphalt, kShoulder, kMarking };
 constexpr float kShoulderWidth = 1.5f;
 constexpr float kGroundWidth = 160;
 
+// The surface in lengths of about this much, so the renderer can give each only the street
+// lamps and headlights near it.
+constexpr float kStretch = 15;
+
 std::shared_ptr<Mesh> Surface(const RoadSettings& r, float length) {
     MeshBuilder b;
     const float w = r.surfaceWidth, t = std::max(r.surfaceThickness, 0.05f);
-    b.Box({0, -t / 2, length / 2}, {w, t, length}, kAsphalt);
+    const int stretches = std::max(1, static_cast<int>(std::lround(length / kStretch)));
+    const float part = length / static_cast<float>(stretches);
     const float edge = w / 2 - kShoulderWidth;
-    for (float side : {-1.0f, 1.0f}) {
-        b.Quad({side * (edge + kShoulderWidth / 2), 0.004f, length / 2}, {kShoulderWidth, length},
-               kShoulder);
-        b.Quad({side * (edge - r.markingWidth), 0.008f, length / 2}, {r.markingWidth, length},
-               kMarking);
+    for (int i = 0; i < stretches; ++i) {
+        const float z = (static_cast<float>(i) + 0.5f) * part;
+        b.Box({0, -t / 2, z}, {w, t, part}, kAsphalt);
+        for (float side : {-1.0f, 1.0f}) {
+            b.Quad({side * (edge + kShoulderWidth / 2), 0.004f, z}, {kShoulderWidth, part},
+                   kShoulder);
+            b.Quad({side * (edge - r.markingWidth), 0.008f, z}, {r.markingWidth, part}, kMarking);
+        }
     }
     // Dashed lines between the lanes, one period per dash and gap.
     const int lanes =
