@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The career list on a small fixture of its panel: first-run seeding, which challenge the
-// opened list selects, and what the information dialog says and where it stands.
+// opened list selects, and what the information dialog says and where it stands (and the log).
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Recorder.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/Image.hpp"
@@ -145,9 +146,19 @@ TEST_F(CareerListTest, TheDialogDescribesTheChosenChallenge) {
         {9, "CHALLANGE NO: 10", "Overtake", "City", "ONE-WAY"},
         {6, "CHALLANGE NO: 7", "FinishAtSpeed", "Greenland", "ONE-WAY"},
     };
+    std::size_t next = 0;
+    Recorder::Since("log", 0, &next);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         list->SelectMission(c.index);
+        // The log says in words what happened.
+        std::vector<std::string> lines;
+        for (const Value& e : Recorder::Since("log", next, &next))
+            lines.push_back(e.find("text")->asString());
+        const std::string number = std::to_string(c.index + 1);
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"Challenge " + number + " selected",
+                                            "Challenge details shown beside Challenge" + number}));
         EXPECT_EQ(PlayerPrefHandler::levelSelected(), c.index);
         EXPECT_EQ(list->challangeNumberText->text, c.number);
         EXPECT_EQ(list->challangeTypeText->text, c.type);
