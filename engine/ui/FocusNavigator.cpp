@@ -62,9 +62,34 @@ Vector2 Direction(MoveDirection d) {
     return {0, -1};
 }
 
-Vector2 CentreOf(const Selectable& s) {
+Rect RectOf(const Selectable& s) {
     const auto* rt = s.GetComponent<RectTransform>();
-    return rt ? rt->CanvasRect().center() : Vector2(0, 0);
+    return rt ? rt->CanvasRect() : Rect{};
+}
+
+bool Horizontal(MoveDirection d) {
+    return d == MoveDirection::Left || d == MoveDirection::Right;
+}
+
+// Whether the two rectangles share the band across the direction of travel.
+bool InLine(const Rect& a, const Rect& b, MoveDirection d) {
+    if (Horizontal(d)) return a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width;
+}
+
+// The empty space between the two rectangles along the direction of travel.
+float Gap(const Rect& from, const Rect& to, MoveDirection d) {
+    switch (d) {
+        case MoveDirection::Left:
+            return std::max(0.0f, from.x - (to.x + to.width));
+        case MoveDirection::Right:
+            return std::max(0.0f, to.x - (from.x + from.width));
+        case MoveDirection::Up:
+            return std::max(0.0f, to.y - (from.y + from.height));
+        case MoveDirection::Down:
+            break;
+    }
+    return std::max(0.0f, from.y - (to.y + to.height));
 }
 
 // Whether the pointer is one of the scope's controls, without reading it: it may be gone.
@@ -219,19 +244,27 @@ void FocusNavigator::SetStick(Vector2 stick) {
 Selectable* FocusNavigator::Nearest(const Selectable& from,
                                     const std::vector<Selectable*>& candidates,
                                     MoveDirection direction) {
-    const Vector2 origin = CentreOf(from);
+    const Rect here = RectOf(from);
+    const Vector2 origin = here.center();
     const Vector2 d = Direction(direction);
     Selectable* best = nullptr;
+    bool bestInLine = false;
     float bestScore = 0;
     for (Selectable* c : candidates) {
         if (c == &from) continue;
-        const Vector2 v = CentreOf(*c) - origin;
+        const Rect there = RectOf(*c);
+        const Vector2 v = there.center() - origin;
         const float along = v.x * d.x + v.y * d.y;
         if (along <= 0.5f) continue;
         const float across = std::fabs(v.x * d.y - v.y * d.x);
-        const float score = along + 2 * across;
-        if (!best || score < bestScore) {
+        // A control in line (sharing a row or column band) beats any diagonal one, the nearest
+        // edge first: a short row of small buttons is not skipped for a wide one beyond it.
+        const bool inLine = InLine(here, there, direction);
+        const float score =
+            inLine ? Gap(here, there, direction) + across / 1000 : along + 2 * across;
+        if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
             best = c;
+            bestInLine = inLine;
             bestScore = score;
         }
     }

@@ -40,8 +40,9 @@ class FocusNavigator {
     // Host side: the left stick, x right and y up, -1..1 each.
     static void SetStick(Vector2 stick);
 
-    // The candidate nearest to `from` in `direction`, weighing sideways distance double so a
-    // row or column wins over a diagonal; nullptr when there is none that way.
+    // The candidate nearest to `from` in `direction`: one in its row or column band first,
+    // else the nearest on that side weighing sideways distance double; nullptr when there is
+    // none that way.
     static Selectable* Nearest(const Selectable& from, const std::vector<Selectable*>& candidates,
                                MoveDirection direction);
 

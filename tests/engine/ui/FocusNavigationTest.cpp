@@ -73,6 +73,38 @@ TEST_F(FocusNavigationTest, ArrowsMoveToTheNearestControlInThatDirection) {
     EXPECT_EQ(clicks, "") << "moving presses nothing";
 }
 
+// The settings' and the garage's shapes: a short row of small arrows between a wide button
+// and a row beyond it, and the bike arrows either side of a preview with tabs below.
+TEST_F(FocusNavigationTest, AControlInItsRowOrColumnBeatsANearerLookingDiagonal) {
+    FocusScope* screen = Screen("Settings");
+    GameObject* s = screen->gameObject();
+    buttons["Save"] = MakeButton(s, "Save", {960, 200}, {340, 90});
+    buttons["Less"] = MakeButton(s, "Less", {790, 340}, {70, 60});
+    buttons["More"] = MakeButton(s, "More", {1110, 340}, {70, 60});
+    buttons["Manual"] = MakeButton(s, "Manual", {1030, 420}, {200, 60});
+    buttons["Previous"] = MakeButton(s, "Previous", {300, 800}, {60, 100});
+    buttons["Next"] = MakeButton(s, "Next", {1200, 800}, {60, 100});
+    buttons["Tab"] = MakeButton(s, "Tab", {1100, 620}, {170, 50});
+    const struct {
+        const char* from;
+        const char* key;
+        const char* to;
+    } cases[] = {
+        {"Save", "Up", "More"},   {"Less", "Down", "Save"},     {"Manual", "Down", "More"},
+        {"More", "Left", "Less"}, {"Next", "Left", "Previous"}, {"Next", "Down", "Tab"},
+        {"Tab", "Up", "Next"},
+    };
+    screen->mainAction = buttons["Save"];
+    Frames();
+    Tap("Up");
+    ASSERT_EQ(FocusedName(), "Save");
+    for (const auto& c : cases) {
+        FocusNavigator::SetFocus(buttons[c.from]);
+        Tap(c.key);
+        EXPECT_EQ(FocusedName(), c.to) << c.key << " from " << c.from;
+    }
+}
+
 TEST_F(FocusNavigationTest, AScreenOpensOnItsMainActionAndReturnSpaceOrEnterPressIt) {
     FocusScope* screen = Screen("Menu");
     Grid(screen->gameObject());
