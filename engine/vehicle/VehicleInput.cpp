@@ -75,8 +75,13 @@ struct Combined {
     }
 };
 
+// Held, or pressed this frame: a tap shorter than a frame still gives the control once.
+bool Given(KeyBindings::Action action) {
+    return KeyBindings::Held(action) || KeyBindings::Pressed(action);
+}
+
 float Key(KeyBindings::Action action) {
-    return KeyBindings::Held(action) ? 1.0f : 0.0f;
+    return Given(action) ? 1.0f : 0.0f;
 }
 
 VehicleInput::Axes Keyboard() {
@@ -189,7 +194,7 @@ VehicleInput::State VehicleInput::PlayerInput() {
     c.Add(Keyboard());
     c.Add(Src().gamepad);
     c.Add(Src().direct);
-    c.horn = c.horn || Src().gamepadHorn || KeyBindings::Held(KeyBindings::Action::Horn);
+    c.horn = c.horn || Src().gamepadHorn || Given(KeyBindings::Action::Horn);
     return {Clamped(c.axes), c.horn};
 }
 

@@ -16,6 +16,7 @@ struct KeyCase {
     std::vector<std::string> keys;
     float throttle, brake, steer;
     bool horn;
+    bool tapped = false;  // pressed and let go within the frame
 };
 
 TEST_F(VehicleInputTest, KeyboardMapsToTheRidingInputs) {
@@ -33,13 +34,19 @@ TEST_F(VehicleInputTest, KeyboardMapsToTheRidingInputs) {
         {{"A", "D"}, 0, 0, 0, false},
         {{"H"}, 0, 0, 0, true},
         {{"W", "Left", "Space"}, 1, 1, -1, false},
+        {{"Up"}, 1, 0, 0, false, true},
+        {{"Right"}, 0, 0, 1, false, true},
+        {{"Space"}, 0, 1, 0, false, true},
+        {{"H"}, 0, 0, 0, true, true},
     };
     for (const KeyCase& c : cases) {
         std::string label;
         for (const std::string& k : c.keys) label += k + " ";
-        SCOPED_TRACE(label);
+        SCOPED_TRACE(label + (c.tapped ? "tapped" : "held"));
         Input::Reset();
         for (const std::string& k : c.keys) Input::SetKey(k, true);
+        if (c.tapped)
+            for (const std::string& k : c.keys) Input::SetKey(k, false);
         const VehicleInput::State s = VehicleInput::Read();
         EXPECT_EQ(s.axes.throttle, c.throttle);
         EXPECT_EQ(s.axes.brake, c.brake);
