@@ -73,7 +73,7 @@ void BuildMenuScene() {
     const TopBar bar = BuildTopBar(canvas, s, menu);
     menu->backButton = bar.backButton;
     menu->cashText = {bar.coins};
-    menu->tutorialObject = BuildTutorial(canvas, s, menu, rewards, main.playButton);
+    menu->tutorialObject = BuildTutorial(canvas, s, menu, rewards, {main.playButton, main.tagline});
     BuildToast(canvas);
     BuildLoadingScreen(canvas);
 }

@@ -221,12 +221,17 @@ void RideAgainButton(GameObject* panel, const MenuSettings& s, MainMenuManager* 
     panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add(refresh);
 }
 
+// The hint goes above the highlight, or below it where the screen has its own line above.
+enum class HintSide { Above, Below };
+
 GameObject* Highlight(GameObject* tutorial, const std::string& name, const std::string& label,
-                      const std::string& hint, Vector2 at, Vector2 size,
+                      const std::string& hint, Vector2 at, Vector2 size, HintSide side,
                       std::function<void()> onClick) {
     Button* b =
         MakeButton(tutorial, name, label, kCentre, at, size, Palette::kAccent, std::move(onClick));
-    Label(b->gameObject(), "Hint", hint, kCentre, {0, size.y / 2 + 60}, {1200, 70}, 44);
+    const float offset = size.y / 2 + 35;
+    Label(b->gameObject(), "Hint", hint, kCentre, {0, side == HintSide::Above ? offset : -offset},
+          {1200, 70}, 44);
     b->gameObject()->SetActive(false);
     return b->gameObject();
 }
@@ -239,8 +244,9 @@ MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, Mai
     BelowBanner(Label(screen.panel, "Title", s.text("title"), kTop, {0, -90}, {1400, 160}, 150,
                       Palette::kAccent)
                     ->gameObject());
-    BelowBanner(Label(screen.panel, "Tagline", s.text("tagline"), kTop, {0, -220}, {1400, 60}, 48)
-                    ->gameObject());
+    screen.tagline = BelowBanner(
+        Label(screen.panel, "Tagline", s.text("tagline"), kTop, {0, -220}, {1400, 60}, 48)
+            ->gameObject());
     screen.playButton = MakeButton(screen.panel, "PlayButton", s.text("play"), kCentre, kPlayAt,
                                    kBig, Palette::kAccent, [menu] { menu->EnableGaragePanel(); })
                             ->gameObject();
@@ -364,8 +370,10 @@ GameObject* KeysPanel(GameObject* settings, const MenuSettings& s) {
         {Action::Throttle, "keyThrottle"}, {Action::Brake, "keyBrake"},
         {Action::Left, "keyLeft"},         {Action::Right, "keyRight"},
         {Action::Horn, "keyHorn"},         {Action::Camera, "keyCamera"}};
-    GameObject* screen = Hidden(FullScreen(settings, "KeysPanel", kDim));
-    GameObject* dialog = Panel(screen, "Dialog", kCentre, {0, 0}, {1100, 1000}, Palette::kPanel);
+    // A page of its own: the settings' labels would show through a dim round the dialog.
+    GameObject* screen = Hidden(FullScreen(settings, "KeysPanel", Palette::kBackdrop));
+    // Clear of the top banner's strip.
+    GameObject* dialog = Panel(screen, "Dialog", kCentre, {0, -60}, {1100, 880}, Palette::kPanel);
     Label(dialog, "Title", s.text("keysTitle"), kTop, {0, -60}, {1000, 90}, 64, Palette::kAccent);
     Label(dialog, "Hint", s.text("keysHint"), kTop, {0, -130}, {1000, 50}, 30, Palette::kMuted);
     auto* keys = screen->AddComponent<KeyBindingsPanel>();
@@ -508,7 +516,7 @@ MenuToast* BuildToast(GameObject* canvas) {
 }
 
 GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
-                          Lumo_DailyRewards* rewards, GameObject* playButton) {
+                          Lumo_DailyRewards* rewards, std::vector<GameObject*> hidden) {
     GameObject* overlay = FullScreen(canvas, "Tutorial", kDim);
     overlay->SetActive(false);  // the menu shows it while the tutorials are pending
     auto* group = overlay->AddComponent<CanvasGroup>();
@@ -517,14 +525,14 @@ GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuMan
     tutorial->canvasGroup = group;
     tutorial->controls = overlay;
     tutorial->_DailyRewards = rewards;
-    tutorial->realButtons = {playButton};
+    tutorial->realButtons = std::move(hidden);
     tutorial->buttons = {
         Highlight(
             overlay, "ClaimHighlight", s.text("claim"), s.text("tutorialReward"), kClaimAt,
-            {460, 120},
+            {460, 120}, HintSide::Below,  // the calendar's own line sits above the button
             [rewards, tutorial] { tutorial->TapStep([rewards] { rewards->ClaimReward(); }); }),
         Highlight(overlay, "CollectHighlight", s.text("collectOk"), s.text("tutorialCollect"),
-                  kCollectOkAt, {380, 110},
+                  kCollectOkAt, {380, 110}, HintSide::Above,
                   [rewards, menu, tutorial] {
                       tutorial->TapStep([rewards, menu] {
                           if (rewards->rewardCollectPanel)
@@ -533,6 +541,7 @@ GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuMan
                       });
                   }),
         Highlight(overlay, "PlayHighlight", s.text("play"), s.text("tutorialPlay"), kPlayAt, kBig,
+                  HintSide::Above,
                   [menu, tutorial] { tutorial->TapStep([menu] { menu->EnableGaragePanel(); }); }),
     };
     TakesFocus(overlay, nullptr);  // the one highlight shown

@@ -25,6 +25,7 @@ struct MissionInformation;
 struct MainMenuScreen {
     GameObject* panel = nullptr;
     GameObject* playButton = nullptr;
+    GameObject* tagline = nullptr;
 };
 
 struct ModeScreen {
@@ -53,7 +54,9 @@ TopBar BuildTopBar(GameObject* canvas, const MenuSettings& s, MainMenuManager* m
 // The first-visit overlay: claim the reward, close it, then the way into the garage.
 // The menu's short messages, over every panel.
 MenuToast* BuildToast(GameObject* canvas);
+// The tutorial hides `hidden` while it shows: the PLAY button its highlight stands in for, and
+// the tagline its hint would meet when a banner pushes the tagline down.
 GameObject* BuildTutorial(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
-                          Lumo_DailyRewards* rewards, GameObject* playButton);
+                          Lumo_DailyRewards* rewards, std::vector<GameObject*> hidden);
 
 }  // namespace velora

@@ -9,14 +9,18 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/VehicleCustomizationManager.hpp"
+#include "game/garage/VehicleUpgradesHandler.hpp"
 #include "game/menu/MainMenuManager.hpp"
+#include "game/menu/gameplayTutorial.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/missions/MissionSelectionManager.hpp"
 #include "game/profile/Lumo_DailyRewards.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_OptionsHandler.hpp"
 #include "game/scenes/Scenes.hpp"
@@ -113,6 +117,8 @@ class ScreenLayoutTest : public GameServicesFixture {
             Run(0.5);
             Check("garage tab " + std::to_string(tab), "MenuCanvas");
         }
+        GaragePopUps(*garage);
+        KeysPage(*menu);
 
         for (int i = 0; i < 6; ++i) {  // a few won, the next one open, the rest locked
             PlayerPrefHandler::levelSelected(i);
@@ -130,6 +136,39 @@ class ScreenLayoutTest : public GameServicesFixture {
                     ADD_FAILURE() << "challenge " << i + 1 << ": " << fault;
         }
         list->SelectMission(0);
+    }
+
+    // The garage's questions and refusals, over the upgrades tab.
+    void GaragePopUps(VehicleCustomizationManager& garage) {
+        garage.notEnoughCashPopup->SetActive(true);
+        Run(0.5);
+        Check("not enough coins", "MenuCanvas");
+        garage.DisableNotEnoughCashPopup();
+        const int coins = PlayerPrefHandler::coins();
+        PlayerPrefHandler::coins(1000000);
+        std::string error;
+        ASSERT_TRUE(EventSystem::Click(
+            FindObjectOfType<VehicleUpgradesHandler>()->handingButton->gameObject(), &error))
+            << error;
+        Run(0.5);
+        Check("upgrade question", "MenuCanvas");
+        Click("MenuCanvas/GaragePanel/ConfirmUpgradePopup/NoButton");
+        PlayerPrefHandler::coins(coins);
+    }
+
+    // The riding keys over the settings, also while one waits for its new key.
+    void KeysPage(MainMenuManager& menu) {
+        menu.EnableSettings();
+        Run(1.5);
+        Click("MenuCanvas/SettingPanel/KeysButton");
+        Run(0.5);
+        Check("riding keys", "MenuCanvas");
+        Click("MenuCanvas/SettingPanel/KeysPanel/Dialog/Key_throttle");
+        Frames(2);
+        Check("waiting for a key", "MenuCanvas");
+        Click("MenuCanvas/SettingPanel/KeysPanel/Dialog/BackButton");
+        menu.EnableGaragePanel();
+        Run(1.5);
     }
 
     void Ride() {
@@ -178,6 +217,62 @@ TEST_P(EveryScreenTest, FitsItsTextAndKeepsItClearOfAds) {
 
 INSTANTIATE_TEST_SUITE_P(OnlineAndOffline, EveryScreenTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Online" : "Offline"; });
+
+// A new player's first session in each riding mode, with its tutorials: every step of the
+// menu tutorial and the riding tutorial, the won challenge's results and the menu after it.
+class TutorialScreensTest : public ScreenLayoutTest, public ::testing::WithParamInterface<int> {
+  protected:
+    static bool Shown(const std::string& path) {
+        const GameObject* o = FindByPath(path);
+        return o && o->activeInHierarchy();
+    }
+};
+
+TEST_P(TutorialScreensTest, FitTheirText) {
+    PlayerPrefHandler::controlsValue(GetParam());
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntil([] { return Shown("ConsentCanvas/Dialog/YesButton"); }));
+    Click("ConsentCanvas/Dialog/YesButton");
+    ToScene(2);
+    for (const char* step : {"ClaimHighlight", "CollectHighlight", "PlayHighlight"}) {
+        const std::string highlight = std::string("MenuCanvas/Tutorial/") + step;
+        ASSERT_TRUE(RunUntil([&] {
+            return Shown(highlight) && !Shown("MenuCanvas/Tutorial/DeactiveImage");
+        })) << step;
+        Check(step, "MenuCanvas");
+        Click(highlight);
+    }
+    Run(1.5);
+    Check("garage after the tutorial", "MenuCanvas");
+
+    Ride();
+    auto* tutorial = FindObjectOfType<gameplayTutorial>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return tutorial->isActiveAndEnabled(); }));
+    while (tutorial->isActiveAndEnabled()) {
+        const auto step = static_cast<std::size_t>(tutorial->count);
+        ASSERT_LT(step, tutorial->controls.size());
+        GameObject* control = tutorial->controls[step];
+        ASSERT_TRUE(RunUntil([&] { return control->activeInHierarchy(); }, 10)) << step;
+        Check("riding tutorial: " + control->name, "GameplayCanvas");
+        tutorial->nextButton();
+        Frames(2);
+    }
+    Check("HUD after the tutorial", "GameplayCanvas");
+
+    MissionManager::instance->MissionOver(true);
+    Run(12);  // the finish, then the results count up
+    Check("results of a won challenge", "ResultsCanvas/GameOverPanel/Content/Results");
+    for (const auto& [path, rect] : LayoutProbe::Buttons("ResultsCanvas"))
+        if (path.ends_with("/MenuButton")) Click(path);
+    ToScene(2);
+    Run(3);
+    Check("main menu after a ride", "MenuCanvas");
+}
+
+constexpr const char* kRidingModes[] = {"Buttons", "Wheel", "Tilt"};
+INSTANTIATE_TEST_SUITE_P(RidingModes, TutorialScreensTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kRidingModes[info.param]); });
 
 // The rectangle banner the pause menu and the results ask for, on the top memory tier with
 // the banners filling: none of their buttons is under it, nor under the standard banner.
