@@ -408,6 +408,7 @@ void UpgradeRow(GameObject* tab, const std::string& name, const std::string& tit
     button = MakeButton(tab, name + "Button", "", {0.5f, 0}, {480, y}, {360, 64}, Palette::kAccent,
                         std::move(buy));
     price = ButtonText(button);
+    price->fontSize = 36;  // as large as the row's level: the price is what the player reads
 }
 
 // Asks once before coins go on an upgrade: "BUY SPEED LEVEL 3 FOR 500 COINS?". The question

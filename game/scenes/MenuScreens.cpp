@@ -279,16 +279,15 @@ ModeScreen BuildModePanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
             menu->SelectModeLevels();
             menu->SelectiveMethod();
         });
-    Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
-          Palette::kMuted);
+    // White as the card's name: the muted grey does not read on the chosen card's orange.
+    Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30);
     Button* endless =
         ChoiceCard(screen.panel, "EndlessButton", s.text("endless"), {360, 40}, size, [menu] {
             menu->PlayPopupSound();
             menu->SelectModeEndless();
             menu->SelectiveMethod();
         });
-    Label(endless->gameObject(), "Hint", s.text("endlessHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30,
-          Palette::kMuted);
+    Label(endless->gameObject(), "Hint", s.text("endlessHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30);
     screen.markers = {Marker(career->gameObject(), size), Marker(endless->gameObject(), size)};
     TakesFocus(screen.panel,
                MakeButton(screen.panel, "NextButton", s.text("next"), {0.5f, 0}, {0, 140}, kBig,
