@@ -164,7 +164,8 @@ VehicleUIController* Control(GameObject* parent, const char* name, const char* l
                              VehicleUIController::Role role, Vector2 anchor, Vector2 position,
                              Vector2 size) {
     GameObject* o = Panel(parent, name, anchor, position, size, Palette::kSecondary);
-    Label(o, "Label", label, kCentre, {0, 0}, size, static_cast<int>(size.y * 0.3f));
+    // BRAKE, the longest, keeps a margin inside its square.
+    Label(o, "Label", label, kCentre, {0, 0}, size, static_cast<int>(size.y * 0.26f));
     auto* control = o->AddComponent<VehicleUIController>();
     control->role = role;
     return control;
@@ -403,6 +404,8 @@ void Choices(GameObject* panel, const std::string& caption, float y,
                            choose(k);
                            light(k);
                        });
+        // BUTTONS and MANUAL keep a margin inside their boxes.
+        b->gameObject()->GetComponentInChildren<Text>()->fontSize = 32;
         lit->push_back(b->GetComponent<Image>());
     }
     light(chosen);
@@ -425,12 +428,15 @@ GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
     GameObject* panel =
         Panel(menu, "OptionsMenu", kCentre, {AdFreeCentreX(), -60}, {1000, 600}, Palette::kPanel);
     Label(panel, "Title", "OPTIONS", kTop, {0, -65}, {900, 100}, 80, Palette::kAccent);
-    Choices(panel, "STEERING", 90, SteeringChoices(), PlayerPrefHandler::controlsValue(),
-            [](int k) {
+    // The rows are named as in the settings.
+    const MenuSettings& names = GameContent::Get().menu;
+    Choices(panel, names.text("controls"), 90, SteeringChoices(),
+            PlayerPrefHandler::controlsValue(), [](int k) {
                 PlayerPrefHandler::controlsValue(k);
                 ApplyRidingSettings();
             });
-    Choices(panel, "THROTTLE", -40, {{"AutoChoice", "AUTO"}, {"ManualChoice", "MANUAL"}},
+    Choices(panel, names.text("throttle"), -40,
+            {{"AutoChoice", "AUTO"}, {"ManualChoice", "MANUAL"}},
             PlayerPrefHandler::autoRace() == 1 ? 0 : 1, [](int k) {
                 PlayerPrefHandler::autoRace(k == 0 ? 1 : 0);
                 ApplyRidingSettings();
@@ -449,8 +455,11 @@ RideHudCanvas BuildRideHud() {
     PauseButton(hud.canvas);
     hud.objective = Objective(hud.canvas);
     hud.progress = ProgressBar(hud.canvas, hud);
-    hud.coins = Label(hud.canvas, "Coins", "", kTopRight, {-230, -190}, {420, 60}, 38);
-    BelowBanner(hud.coins->gameObject());
+    // On a strip like the objective's, so the count reads over a bright sky or snow.
+    GameObject* coins =
+        BelowBanner(Panel(hud.canvas, "CoinsPanel", kTopRight, {-230, -190}, {420, 60}, kBacking));
+    coins->GetComponent<Image>()->raycastTarget = false;
+    hud.coins = Label(coins, "Coins", "", kCentre, {0, 0}, {400, 56}, 38);
     hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {205, -185});
     BelowBanner(hud.lives->transform()->parent()->gameObject());
     hud.popups = NearMissPopups(hud.canvas);
