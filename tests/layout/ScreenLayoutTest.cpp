@@ -2,6 +2,7 @@
 // Every screen of the game, played through headless on a fresh profile, read at the three
 // window sizes a desktop player meets: no label leaves its rectangle, no two visible labels
 // overlap, and online no ad sits over a screen's labels or buttons.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -276,7 +277,12 @@ INSTANTIATE_TEST_SUITE_P(RidingModes, TutorialScreensTest, ::testing::Values(0, 
 
 // The rectangle banner the pause menu and the results ask for, on the top memory tier with
 // the banners filling: none of their buttons is under it, nor under the standard banner.
-TEST_F(ScreenLayoutTest, PauseAndResultsButtonsAreNeverUnderABanner) {
+// A lost ride and a won one (the video offer, then the results with NEXT): every half second
+// of the results is read, so no moment of their counting up or their pop-ups goes unchecked.
+class BannerBesideResultsTest : public ScreenLayoutTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BannerBesideResultsTest, PauseAndResultsButtonsAreNeverUnderABanner) {
     Device::OverrideMemoryMB(4096);
     WalkTheMenus();
     Ride();
@@ -307,11 +313,18 @@ TEST_F(ScreenLayoutTest, PauseAndResultsButtonsAreNeverUnderABanner) {
     FindObjectOfType<Zun_OptionsHandler>()->ResumeGame();
     Run(1);
 
-    MissionManager::instance->MissionOver(false);
-    ASSERT_TRUE(RunUntil(rectangleShown, 10)) << "the results show the rectangle banner";
-    Run(6);
-    EXPECT_GE(bannersOver("ResultsCanvas"), 3);
+    MissionManager::instance->MissionOver(GetParam());
+    ASSERT_TRUE(RunUntil(rectangleShown, 15)) << "the results show the rectangle banner";
+    int most = 0;
+    for (int i = 0; i < 24; ++i) {
+        Run(0.5);
+        most = std::max(most, bannersOver("ResultsCanvas"));
+    }
+    EXPECT_GE(most, GetParam() ? 4 : 3) << "MENU, GARAGE, RESTART and NEXT after a win";
 }
+
+INSTANTIATE_TEST_SUITE_P(LostAndWon, BannerBesideResultsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Won" : "Lost"; });
 
 }  // namespace
 }  // namespace velora::test
