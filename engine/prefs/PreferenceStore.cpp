@@ -206,10 +206,19 @@ bool MoveAside(const fs::path& file, fs::path* kept, std::string* reason) {
 // and keep copies of both files as they were, before the replay folds the good part in.
 void KeepDamagedLog(const fs::path& file) {
     const fs::path wal = file.string() + "-wal";
-    const std::string damage = WalCheck::Damage(wal);
-    if (damage.empty()) return;
-    const fs::path kept = UnusedCorruptName(file);
+    std::string damage = WalCheck::Damage(wal);
     std::error_code ec;
+    const bool empty = fs::file_size(file, ec) == 0 && !ec;
+    const bool logged = fs::file_size(wal, ec) > 0 && !ec;
+    // SQLite takes an empty file for a new database and throws its log away.
+    if (damage.empty() && empty && logged) damage = "the profile it belongs to is empty";
+    if (damage.empty()) {
+        // Nothing to keep: a game killed before its first write leaves this, so does a disk.
+        if (empty)
+            Debug::LogWarning("The profile " + file.string() + " is empty; a new one starts");
+        return;
+    }
+    const fs::path kept = UnusedCorruptName(file);
     fs::copy_file(file, kept, ec);
     if (!ec) fs::copy_file(wal, kept.string() + "-wal", ec);
     Debug::LogError("The profile's write-ahead log " + wal.string() + " is damaged (" + damage +

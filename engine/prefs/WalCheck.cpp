@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/prefs/WalCheck.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -68,6 +70,9 @@ std::string WalCheck::Damage(const std::filesystem::path& wal) {
     for (std::size_t at = kHeaderBytes, n = 1; at + frameBytes <= log.size();
          at += frameBytes, ++n) {
         const unsigned char* frame = log.data() + at;
+        // A killed write leaves real bytes; zeros where a frame starts are a damaged disk.
+        if (std::all_of(frame, frame + kFrameHeaderBytes, [](unsigned char b) { return b == 0; }))
+            return "frame " + std::to_string(n) + " is blank";
         const bool current = BigEndian(frame + 8) == BigEndian(salts) &&
                              BigEndian(frame + 12) == BigEndian(salts + 4);
         if (stop != 0) {

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an SQLite write-ahead log the way SQLite's recovery does, to tell damage from the
 // ordinary leftovers of a crash. SQLite replays frames up to the first bad checksum and drops
 // the rest silently; a torn last transaction is normal, a bad frame with current frames after
-// it means committed writes are being thrown away.
+// it, or a blank frame, means committed writes are being thrown away.
 #include <filesystem>
 #include <string>
 

@@ -366,7 +366,8 @@ std::vector<std::string> ErrorLines() {
     std::vector<std::string> lines;
     std::size_t next = 0;
     for (const Value& e : Recorder::Since("log", 0, &next))
-        if (e.find("level") && e.find("level")->asString() == "error") lines.push_back(e.find("text")->asString());
+        if (e.find("level") && e.find("level")->asString() == "error")
+            lines.push_back(e.find("text")->asString());
     return lines;
 }
 
@@ -453,14 +454,19 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PreferenceLogDamageTest,
     ::testing::Values(
         LogDamage{"Sound", [](std::string&) {}, false},
-        LogDamage{"AByteOfAnEarlyFrame", [](std::string& log) { log[32 + kFrame + 24 + 900] ^= 0x40; },
-                  true},
+        LogDamage{"AByteOfAnEarlyFrame",
+                  [](std::string& log) { log[32 + kFrame + 24 + 900] ^= 0x40; }, true},
         LogDamage{"AnEarlyFramesSalt", [](std::string& log) { log[32 + 8] ^= 1; }, true},
         LogDamage{"TheHeader", [](std::string& log) { log[5] ^= 1; }, true},
         // A torn last frame is what a killed write leaves: nothing acknowledged is in it.
         LogDamage{"TornLastFrame", [](std::string& log) { log.resize(log.size() - 1000); }, false},
         LogDamage{"LastFrameGarbled", [](std::string& log) { log[log.size() - 10] ^= 0x40; },
-                  false}),
+                  false},
+        // What a disk that lost its last blocks gives back: never what a killed write leaves.
+        LogDamage{
+            "LastFramesBlank",
+            [](std::string& log) { std::fill(log.begin() + 32 + 2 * kFrame, log.end(), '\0'); },
+            true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PreferenceLogDamageTest, IsLoggedAndKeptAsideOnlyWhenAcknowledgedWritesAreLost) {
@@ -495,6 +501,22 @@ TEST_P(PreferenceLogDamageTest, IsLoggedAndKeptAsideOnlyWhenAcknowledgedWritesAr
         }
     }
     EXPECT_TRUE(store->SetInt("after", 1));  // the game goes on with what was sound
+}
+
+TEST_F(PreferenceFileTest, AnEmptyFileWhoseLogHoldsWritesIsLoggedAndKeptAside) {
+    const fs::path copy = dir.path() / "copy" / "profile.db";
+    fs::create_directories(copy.parent_path());
+    CopyWithLiveLog(file(), copy, 40);
+    fs::resize_file(copy, 0);
+    Recorder::SetEnabled(true);
+    Recorder::Clear();
+    auto store = OpenStore(copy);
+    ASSERT_NE(store, nullptr);
+    const auto errors = ErrorLines();
+    Recorder::SetEnabled(false);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("is empty"), std::string::npos) << errors[0];
+    EXPECT_EQ(KeptFiles(copy.parent_path()), 2u);
 }
 
 struct Damage {
@@ -561,7 +583,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  bytes[47] = 9;
                                  WriteBytes(f, bytes);
                              }},
-                      Damage{"EmptyFile", [](const fs::path& f) { WriteBytes(f, "SQLite format 3"); }}),
+                      Damage{"EmptyFile",
+                             [](const fs::path& f) { WriteBytes(f, "SQLite format 3"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PreferenceDamageTest, IsKeptAsideUnchangedAndAFreshStoreStarts) {
