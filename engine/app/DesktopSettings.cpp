@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/Json.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -28,6 +28,18 @@ void ReadWindow(const json& w, DesktopSettings::Window& out) {
 
 void ReadKeys(const json& k, std::map<std::string, std::vector<std::string>>& out) {
     for (const auto& [action, list] : k.items()) out[action] = list.get<std::vector<std::string>>();
+}
+
+// A settings file is a few hundred bytes; one far larger is not ours to hold in memory.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+std::string ReadBounded(std::istream& in) {
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+        throw std::length_error("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    return text;
 }
 
 // settings.json.corrupt-<seconds since 1970>, numbered when one from that second exists.
@@ -56,7 +68,10 @@ DesktopSettings DesktopSettings::Load(const fs::path& file, fs::path* keptAside)
     std::ifstream in(file, std::ios::binary);
     if (!in) return s;
     try {
-        const json doc = json::parse(in);
+        const std::string text = ReadBounded(in);
+        // Bounded first: the tree below is copied out by recursion, which deep nesting overflows.
+        Json::Parse(text);
+        const json doc = json::parse(text);
         if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
         for (const auto& [name, value] : doc.items()) {
             if (name == kWindow)

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/core/Recorder.hpp"
 #include "engine/device/Device.hpp"
 
@@ -15,6 +15,9 @@ namespace velora {
 
 namespace {
 using nlohmann::json;
+
+// A list of a few reminders is a few KB; a file far larger is not ours to hold in memory.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 // The longest delay or interval taken: ten years, far inside the calendar.
 constexpr double kMaxSeconds = 10.0 * 366 * 24 * 3600;
@@ -67,10 +70,13 @@ void LocalNotifications::Load() {
     std::error_code ec;
     if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
     std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     try {
-        const json doc = json::parse(text.str());
+        if (text.size() > kMaxFileBytes) throw std::length_error("too large");
+        Json::Parse(text);  // bounded nesting and numbers, as every JSON we read
+        const json doc = json::parse(text);
         std::vector<ScheduledNotification> list;
         for (const json& j : doc.at("notifications")) list.push_back(FromJson(j));
         list_ = std::move(list);

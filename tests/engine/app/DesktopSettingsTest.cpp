@@ -70,15 +70,20 @@ TEST_F(DesktopSettingsTest, AMissingFileGivesTheDefaults) {
 }
 
 TEST_F(DesktopSettingsTest, ABrokenFileIsKeptAsideAndTheDefaultsUsed) {
-    const char* broken[] = {
+    const std::string broken[] = {
         "{\"window\": {\"width\": 1600, ",                       // cut off mid-write
         "[1, 2]",                                                // not an object
         "{\"window\": {\"width\": \"wide\", \"height\": 900}}",  // wrong type
         "{\"window\": {\"width\": 0, \"height\": 900}}",         // no window is 0 wide
         "{\"keys\": {\"throttle\": \"W\"}}",                     // keys are a list
+        "{\"window\": {\"width\": 1e400, \"height\": 900}}",     // beyond a double
+        // A member of a later build, nested far deeper than any setting: the copy that keeps
+        // it would overflow the stack.
+        "{\"later\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+        "{\"later\": \"" + std::string(100 * 1024, 'x') + "\"}",  // no settings file is this big
     };
-    for (const char* text : broken) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : broken) {
+        SCOPED_TRACE(text.substr(0, 80));
         fs::remove_all(file_.parent_path());
         Write(text);
         fs::path aside;

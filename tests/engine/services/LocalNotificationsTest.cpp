@@ -101,8 +101,15 @@ TEST_F(LocalNotificationsTest, SchedulingTheSameReminderAtEveryStartKeepsOneOfEa
 }
 
 TEST_F(LocalNotificationsTest, AnUnreadableListIsMovedAsideAndANewOneStarts) {
-    for (const char* text : {"{not json", R"({"notifications": [{"id": 1}]})", R"([1, 2])"}) {
-        SCOPED_TRACE(text);
+    const std::string unreadable[] = {
+        "{not json",
+        R"({"notifications": [{"id": 1}]})",
+        R"([1, 2])",
+        R"({"notifications": [{"id": 1e400}]})",
+        R"({"notifications": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+        R"({"notifications": [], "pad": ")" + std::string(2 << 20, 'x') + "\"}"};
+    for (const std::string& text : unreadable) {
+        SCOPED_TRACE(text.substr(0, 80));
         WriteFile(File(), text);
         LocalNotifications n(File());
         n.Initialize();
