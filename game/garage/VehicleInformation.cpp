@@ -5,6 +5,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora {
 
@@ -61,19 +62,19 @@ void VehicleInformation::isVehicleDefaultWheel(bool value) {
 }
 
 int VehicleInformation::speedUpgradeLevel() const {
-    return PlayerPrefs::GetInt(Key("speedUpgradeLevel"), 0);
+    return PlayerPrefHandler::StoredInRange(Key("speedUpgradeLevel"), 0, kMaxUpgradeLevel, 0);
 }
 void VehicleInformation::speedUpgradeLevel(int value) {
     PlayerPrefs::SetInt(Key("speedUpgradeLevel"), value);
 }
 int VehicleInformation::handlingUpgradeLevel() const {
-    return PlayerPrefs::GetInt(Key("handlingUpgradeLevel"), 0);
+    return PlayerPrefHandler::StoredInRange(Key("handlingUpgradeLevel"), 0, kMaxUpgradeLevel, 0);
 }
 void VehicleInformation::handlingUpgradeLevel(int value) {
     PlayerPrefs::SetInt(Key("handlingUpgradeLevel"), value);
 }
 int VehicleInformation::breakingUpgradeLevel() const {
-    return PlayerPrefs::GetInt(Key("breakingUpgradeLevel"), 0);
+    return PlayerPrefHandler::StoredInRange(Key("breakingUpgradeLevel"), 0, kMaxUpgradeLevel, 0);
 }
 void VehicleInformation::breakingUpgradeLevel(int value) {
     PlayerPrefs::SetInt(Key("breakingUpgradeLevel"), value);

@@ -37,6 +37,8 @@ class VehicleInformation {
     void isVehicleDefaultColor(bool value);
     bool isVehicleDefaultWheel() const;
     void isVehicleDefaultWheel(bool value);
+    // Upgrade levels run from 0 to this; a stored level outside reads as 0.
+    static constexpr int kMaxUpgradeLevel = 5;
     int speedUpgradeLevel() const;
     void speedUpgradeLevel(int value);
     int handlingUpgradeLevel() const;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "game/garage/VehicleInformation.hpp"
 #include "game/garage/vehicleUpgrades.hpp"
 
 namespace velora {
@@ -13,12 +14,11 @@ namespace velora {
 class Button;
 class Text;
 class VehicleCustomizationManager;
-class VehicleInformation;
 
 class VehicleUpgradesHandler final : public Component {
     VELORA_COMPONENT(VehicleUpgradesHandler)
   public:
-    static constexpr int kMaxLevel = 5;
+    static constexpr int kMaxLevel = VehicleInformation::kMaxUpgradeLevel;
     static constexpr const char* kUpgraded = "UPGRADED";
 
     std::vector<vehicleUpgrades> upgrades;  // entry L: the price from level L to L + 1

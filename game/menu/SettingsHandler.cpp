@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/menu/SettingsHandler.hpp"
 
+#include "engine/core/Debug.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -37,8 +38,13 @@ Routine SettingsHandler::StartUp() {
     AttachListeners();
     // Before any choice the panel only shows the level in use (the loading screen's, from the
     // memory): opening the settings chooses nothing.
-    if (PlayerPrefHandler::hasQualitySettings()) {
-        qualityLevel = PlayerPrefHandler::qualitySettings();
+    const int stored = PlayerPrefHandler::qualitySettings();
+    const bool known = stored >= 0 && stored < kQualityLevels;
+    if (PlayerPrefHandler::hasQualitySettings() && !known)
+        Debug::LogWarning("The profile's QualitySetting " + std::to_string(stored) +
+                          " is not a graphics level; showing the one in use");
+    if (PlayerPrefHandler::hasQualitySettings() && known) {
+        qualityLevel = stored;
         SetQualitySettings(qualityLevel);
     } else {
         qualityLevel = Device::GetQualityLevel();
@@ -106,7 +112,8 @@ void SettingsHandler::SetAutoSpeedControls(bool status) {
 
 void SettingsHandler::ChangeQualitySettings(int step) {
     if (soundsManager) soundsManager->PlayUISFXAudioClip(SoundClip::BackButton);
-    qualityLevel += step;
+    // One level along, wrapping round; a step from a script moves by its sign only.
+    qualityLevel += (step > 0) - (step < 0);
     if (qualityLevel < 0) qualityLevel = kQualityLevels - 1;
     if (qualityLevel > kQualityLevels - 1) qualityLevel = 0;
     SetGraphicsQuality(qualityLevel);
@@ -119,6 +126,10 @@ void SettingsHandler::SetQualitySettings(int index) {
 // The choice is what is drawn (lights, particles, light pools, the mirror, draw distance),
 // at once and at every later scene change.
 void SettingsHandler::SetGraphicsQuality(int index) {
+    if (index < 0 || index >= kQualityLevels) {
+        Debug::LogWarning("Graphics level " + std::to_string(index) + " does not exist");
+        return;
+    }
     PlayClick();
     PlayerPrefHandler::qualitySettings(index);
     Device::SetQualityLevel(index);

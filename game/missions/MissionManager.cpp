@@ -314,7 +314,7 @@ void MissionManager::UnlockNextLevel() {
     if (PlayerPrefHandler::CurrentlevelUnlock() == 3) {
         PlayerPrefHandler::CurrentlevelUnlock(1);
         if (selectedMission < static_cast<int>(missions.size()) - 1) {
-            PlayerPrefHandler::levelSelected(level + 1);
+            PlayerPrefHandler::levelSelected(selectedMission + 1);
             PlayerPrefHandler::CurrentlevelUnlock(3);
             Debug::Log("Next Mission Unlocked");
         }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/PlayerPrefHandler.hpp"
 
+#include <set>
+
 #include "engine/core/DateTime.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 
 namespace velora {
@@ -10,7 +13,23 @@ namespace {
 std::string Keyed(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
+
+std::set<std::string>& ReportedKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
 }  // namespace
+
+int PlayerPrefHandler::StoredInRange(const std::string& key, int minimum, int maximum,
+                                     int fallback) {
+    const int stored = PlayerPrefs::GetInt(key, fallback);
+    if (stored >= minimum && stored <= maximum) return stored;
+    if (ReportedKeys().insert(key).second)
+        Debug::LogWarning("The profile's " + key + " " + std::to_string(stored) + " is outside " +
+                          std::to_string(minimum) + ".." + std::to_string(maximum) + "; using " +
+                          std::to_string(fallback));
+    return fallback;
+}
 
 Event<>& PlayerPrefHandler::updateCashDelegate() {
     static Event<> event;
@@ -133,6 +152,7 @@ void PlayerPrefHandler::ResetMemory() {
     enviroments = env::env1;
     typeForVideo = typeForInterstital::none;
     updateCashDelegate().Clear();
+    ReportedKeys().clear();
 }
 
 bool PlayerPrefsX::SetBool(const std::string& name, bool value) {

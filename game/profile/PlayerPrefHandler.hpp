@@ -59,6 +59,10 @@ class PlayerPrefHandler {
     static int WatchVideoForVehicle();
     static void WatchVideoForVehicle(int value);
 
+    // A stored number used as a level or an index: outside minimum..maximum (an edited or an
+    // older profile) it reads as `fallback`, said in one log line per key and launch.
+    static int StoredInRange(const std::string& key, int minimum, int maximum, int fallback);
+
     // Back to the values a new process starts with (tests).
     static void ResetMemory();
 };

@@ -263,8 +263,8 @@ Routine Zun_GamePlayHandler::OnGameOver(float delayTime) {
     if (Zun_PlayerHandler* bike = playerHandler())
         PlayerPrefs::SetInt(kBestScoreKeys[static_cast<int>(mode) & 3],
                             static_cast<int>(std::trunc(bike->score)));
-    ++totalPlayedCount;
-    PlayerPrefs::SetInt("TotalPlayedCount", totalPlayedCount);
+    PlayerPrefs::AddInt("TotalPlayedCount", 1);  // stops at the int limit
+    totalPlayedCount = PlayerPrefs::GetInt("TotalPlayedCount", 0);
 }
 
 void Zun_GamePlayHandler::Paused() {

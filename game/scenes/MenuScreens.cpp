@@ -191,10 +191,13 @@ std::string LastRide() {
     const auto& environments = GameContent::Get().environments;
     const auto e = static_cast<std::size_t>(PlayerPrefHandler::lastRideHighway());
     const std::string highway = e < environments.size() ? environments[e].displayName : "";
+    // A stored challenge the career does not have rides challenge 1, so it is shown as that.
+    const int level = PlayerPrefHandler::levelSelected();
+    const bool known = level >= 0 && level < static_cast<int>(GameContent::Get().missions.size());
     const std::string ride =
         PlayerPrefHandler::lastRideMode() == static_cast<int>(PlayerPrefHandler::Mode::Endless)
             ? "ENDLESS"
-            : "CHALLENGE " + std::to_string(PlayerPrefHandler::levelSelected() + 1);
+            : "CHALLENGE " + std::to_string(known ? level + 1 : 1);
     return ride + " - " + highway;
 }
 

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/acceptance/AcceptanceTest.hpp"
 
@@ -158,6 +160,100 @@ TEST_F(HardeningTest, AStoredBikeOutsideTheCatalogueStillRidesWithOneLogLine) {
         Ok(*game, {{"cmd", "quit"}});
         EXPECT_EQ(game->Wait(), 0) << StandardError();
     }
+}
+
+// Every number the game keeps in the profile, edited to one hostile value before the launch:
+// the menu, every garage tab, a ride and its results still run, and the game ends cleanly.
+class HostileProfileTest : public HardeningTest, public ::testing::WithParamInterface<int> {
+  protected:
+    static std::vector<std::string> BikeNames() {
+        std::ifstream in(Assets() / "Zun_Assets/Zun_PlayerCars.json");
+        std::vector<std::string> names;
+        const json cars = json::parse(in)["cars"];
+        for (const json& car : cars) names.push_back(car["vehicleInformation"]["vehicleName"]);
+        return names;
+    }
+    void Store(VeloraProcess& game, const std::string& key, bool isFloat, int value) {
+        const json reply =
+            game.Send({{"cmd", "prefs_set"},
+                       {"key", key},
+                       {"type", isFloat ? "float" : "int"},
+                       {"value", isFloat ? json(static_cast<double>(value)) : json(value)}});
+        ASSERT_EQ(reply.value("ok", false), true) << key << ": " << reply.dump();
+    }
+    void Call(VeloraProcess& game, const char* component, const char* method,
+              const json& args = json::array()) {
+        Ok(game, {{"cmd", "call"}, {"component", component}, {"method", method}, {"args", args}});
+        Frames(game, 5);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Values, HostileProfileTest, ::testing::Values(-4, 999, INT_MAX, INT_MIN),
+                         [](const auto& info) { return "Value" + std::to_string(info.index); });
+
+TEST_P(HostileProfileTest, EveryStoredNumberOutOfRangeStillRides) {
+    const int hostile = GetParam();
+    auto game = Launch();
+    ConsentGivenBefore(*game);
+    std::vector<std::string> ints = {"Coins",
+                                     "Currency",
+                                     "selectedVehicle",
+                                     "levelSelected",
+                                     "QualitySetting",
+                                     "controlsValue",
+                                     "autoRace",
+                                     "LastRideMode",
+                                     "LastRideHighway",
+                                     "CurrentCam",
+                                     "SelectedPlayerCarIndex",
+                                     "TotalPlayedCount",
+                                     "bestScoreOneWay",
+                                     "bestScoreTwoWay"};
+    for (int i = 0; i < 12; ++i)
+        for (const char* key :
+             {"CurrentSelected", "RewardDayValue", "WatchVideoForVehicle", "unlockSelectedVehicle"})
+            ints.push_back(key + std::to_string(i));
+    std::vector<std::string> floats = {"sfxVolume", "MUSIC_VOLUME"};
+    for (const std::string& bike : BikeNames()) {
+        for (const char* key :
+             {"chosenColor", "chosenLightColor", "chosenWheel", "speedUpgradeLevel",
+              "handlingUpgradeLevel", "breakingUpgradeLevel"})
+            ints.push_back(bike + key);
+        Store(*game, bike + "isDefaultColor", false, 0);  // so the stored choices are used
+        Store(*game, bike + "isDefaultWheel", false, 0);
+        floats.push_back(bike + "chosenStance");
+    }
+    for (const std::string& key : ints) Store(*game, key, false, hostile);
+    for (const std::string& key : floats) Store(*game, key, true, hostile);
+
+    ASSERT_GE(AdvanceToScene(*game, 2, 10), 0);
+    Advance(*game, 1);
+    Call(*game, "MainMenuManager", "EnableGaragePanel");
+    Advance(*game, 1);
+    for (int tab = 0; tab < 4; ++tab)
+        Call(*game, "VehicleCustomizationManager", "ToggleChange", {tab});
+    Call(*game, "VehicleCustomizationManager", "NextVehicle");
+    Call(*game, "VehicleUpgradesHandler", "BuySpeedUpgrade");
+    Call(*game, "MainMenuManager", "EnableDailyReward");
+    Call(*game, "MainMenuManager", "EnableSettings");
+    Call(*game, "MainMenuManager", "EnableMissionSelection");
+    Call(*game, "MainMenuManager", "EnableMenuPanel");
+    Ok(*game,
+       {{"cmd", "call"}, {"component", "SceneLoader"}, {"method", "LoadNewScene"}, {"args", {3}}});
+    ASSERT_GE(AdvanceToScene(*game, 3, 15), 0);
+    Advance(*game, 8);
+    EXPECT_EQ(Ok(*game, {{"cmd", "find"}, {"component", "VehicleController"}})["active"], true);
+    Call(*game, "MissionManager", "MissionOver", {false});
+    Advance(*game, 8);
+    // A bad value is said once, however often it is read.
+    const json events = Ok(*game, {{"cmd", "events"}, {"kind", "log"}})["events"];
+    for (const std::string& key : ints) {
+        const auto lines = std::count_if(events.begin(), events.end(), [&](const json& e) {
+            return e["text"].get<std::string>().find("profile's " + key + " ") != std::string::npos;
+        });
+        EXPECT_LE(lines, 1) << key;
+    }
+    Ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->Wait(), 0) << StandardError();
 }
 
 TEST_F(HardeningTest, ASecondGameOnTheSameDataFolderRefusesInOneLine) {
