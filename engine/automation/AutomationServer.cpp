@@ -278,15 +278,16 @@ Value AutomationServer::Dispatch(const Value& req, std::string& error) {
         GameObject* o = ObjectFor(req, error);
         if (!o) return {};
         const Value* v = Field(req, "value");
-        if (auto* s = o->GetComponent<Slider>(); s && v && v->isNumber()) {
-            s->SetValue(static_cast<float>(v->asDouble()));
+        const auto number = v ? v->numberAs<float>() : std::nullopt;
+        if (auto* s = o->GetComponent<Slider>(); s && number) {
+            s->SetValue(*number);
             return Value::Object{{"value", s->value()}};
         }
         if (auto* t = o->GetComponent<Toggle>(); t && v && v->isBool()) {
             t->SetIsOn(v->asBool());
             return Value::Object{{"isOn", t->isOn()}};
         }
-        error = "set needs a slider and a number, or a toggle and true/false";
+        error = "set needs a slider and a number a float holds, or a toggle and true/false";
         return {};
     }
     if (cmd == "key") {
