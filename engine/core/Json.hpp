@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way JSON text becomes a Value and back, for the protocol and the asset files alike.
 // Parsing is bounded: nesting deeper than a limit, a duplicate key and a number no double holds

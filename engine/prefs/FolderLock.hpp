@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advisory lock on a data folder, so two games never write one profile at once. The
 // kernel drops it when the process ends, however it ends, so a crash never leaves it behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/SaveWarning.hpp"
 
 #include "engine/core/GameObject.hpp"

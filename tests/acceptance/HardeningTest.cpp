@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input answered and saved progress kept: the real binary against lines, profiles,
 // a second instance, a full disk and a server that trickles its answer.
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One asset file of a copy of the real assets, replaced by each input and loaded the way
 // start-up loads it: every file through the whole content load (files refer to each other),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded mutation loop over the real inputs, bounded in time, built with the ordinary
 // toolchain and run under the sanitizers in CI:
 //   velora_fuzz protocol --seconds 10

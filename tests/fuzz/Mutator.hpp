@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seeded mutations of real inputs, for fuzzing with the ordinary toolchain: bit flips, cuts,
 // splices, deep nesting and the numbers and bytes that break parsers (1e400, 2^31, 0xffffffff

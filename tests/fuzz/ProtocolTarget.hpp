@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The protocol line handler of a live headless game (scene 0 onwards, the services and an
 // in-memory profile), fed one line per input.

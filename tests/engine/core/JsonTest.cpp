@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile JSON text: every case is an error with a place, never a crash or a silent choice,
 // and numbers only ever reach a field that holds them.
 #include <gtest/gtest.h>
