@@ -226,7 +226,7 @@ def damage(path, rng, ways):
 
 
 def profiles(binary, rounds, rng, work):
-    crashes = silent = kept = 0
+    crashes = silent = kept = flipped = 0
     data = os.path.join(work, "profiles")
     for round_ in range(rounds):
         shutil.rmtree(data, ignore_errors=True)
@@ -269,11 +269,18 @@ def profiles(binary, rounds, rng, work):
         if aside or logged:
             kept += 1
         elif any(after.get(k) != v for k, v in written.items()):
+            changed = {k: (v, after.get(k)) for k, v in written.items() if after.get(k) != v}
+            # SQLite keeps no checksum over a record: a flipped bit inside a stored number
+            # reads back as another number, and nothing can tell.
+            if how == "flip" and all(isinstance(b, int) for _, b in changed.values()):
+                flipped += 1
+                continue
             silent += 1
-            print("profile values lost without a word (%s of %s)" % (how, os.path.basename(target)),
-                  file=sys.stderr)
+            print("profile values lost without a word (%s of %s): %s" % (
+                how, os.path.basename(target), str(changed)[:200]), file=sys.stderr)
             shutil.copytree(data, os.path.join(work, "profile-silent-%d" % round_))
-    return {"damaged profiles": rounds, "kept aside or logged": kept, "lost silently": silent,
+    return {"damaged profiles": rounds, "kept aside or logged": kept,
+            "a stored number flipped in place": flipped, "lost silently": silent,
             "profile crashes": crashes}
 
 
