@@ -229,6 +229,9 @@ int Launch(const LaunchOptions& o) {
     HeadlessHost headless;
     std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o, settings);
     Application app(window ? *window : static_cast<Host&>(headless));
+    // Links (privacy policy, rate us, other games) open the player's browser; a test or the
+    // built-in rider only has them recorded.
+    Device::SetLaunchUrls(window && !o.automation && !o.autoplay);
     Screen::pointerMoved().Add([](float x) { VehicleInput::SetTilt(x); });  // mouse as tilt
 
     if (o.autoplay) {

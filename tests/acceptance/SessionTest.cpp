@@ -2,8 +2,12 @@
 // How long a run lasts: a window is the player's until they quit; a headless run stops on
 // its own.
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "tests/acceptance/AcceptanceTest.hpp"
+#include "tests/acceptance/WindowPlayer.hpp"
 #include "tests/acceptance/XInputDriver.hpp"
 
 namespace velora::acceptance {
@@ -58,6 +62,43 @@ TEST_F(WindowSessionTest, AltF4Quits) {
     x.Key("F4", false);
     x.Key("Alt_L", false);
     EXPECT_EQ(game->Wait(20s), 0) << StandardError();
+}
+
+// A link in the player's window goes to their browser: `xdg-open` (here a stand-in on PATH that
+// writes down what it was given) is started with the address. The first window, under the
+// protocol, only finds where the link is drawn.
+TEST_F(WindowSessionTest, ALinkClickedInTheWindowOpensTheBrowser) {
+    WindowPlayer::Point link{};
+    {
+        WindowPlayer looker({scratch() / "looker", Assets(), scratch(), scratch() / "shots"});
+        ASSERT_TRUE(looker.WaitForActive(paths::kPrivacy));
+        link = looker.Centre(paths::kPrivacy);
+    }
+    const auto bin = scratch() / "bin";
+    const auto opened = scratch() / "opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    auto game = Start({"--mute", "--online", "--window", "1280x720", "--data-dir",
+                       dataDir().string(), "--assets", Assets().string()});
+    setenv("PATH", path.c_str(), 1);
+    XInputDriver x;
+    ASSERT_TRUE(x.AttachTo(game->pid(), 20s)) << StandardError();
+    // The dialog is up once the first frames are drawn; a click before then is simply missed.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < deadline) {
+        x.MoveTo(link.x, link.y);
+        x.Button(true);
+        x.Button(false);
+        std::this_thread::sleep_for(500ms);  // the browser is another process: only time tells
+    }
+    x.Close();
+    EXPECT_EQ(game->Wait(20s), 0) << StandardError();
+    std::stringstream given;
+    given << std::ifstream(opened).rdbuf();
+    EXPECT_TRUE(given.str().starts_with("https://")) << "xdg-open was given: " << given.str();
 }
 
 }  // namespace
