@@ -46,12 +46,18 @@ void CheckpointMission::SetCheckpoint(float zStartPosition, float zDistance) {
     if (gate) gate->transform()->SetPosition({0, 0, zStartPosition + zDistance});
 }
 
+void CheckpointMission::StartAt(float z) {
+    startZ = z;
+    PlaceGate(currentCheckpoint);
+}
+
 void CheckpointMission::TurnBackCanCheckAgain() {
     canCheckAgain = true;
 }
 
 void CheckpointMission::PlaceGate(int k) {
-    SetCheckpoint(0, distance / static_cast<float>(checkpoints) * static_cast<float>(k) * 1000);
+    SetCheckpoint(startZ,
+                  distance / static_cast<float>(checkpoints) * static_cast<float>(k) * 1000);
 }
 
 void CheckpointMission::Describe(Reflector& r) {
@@ -60,10 +66,12 @@ void CheckpointMission::Describe(Reflector& r) {
     r.Field("checkpoints", checkpoints);
     r.Field("currentCheckpoint", currentCheckpoint);
     r.Field("canCheckAgain", canCheckAgain);
+    r.Field("startZ", startZ);
     r.Method("InitilizeCheckpoints", &CheckpointMission::InitilizeCheckpoints);
     r.Method("CheckpointCollected", &CheckpointMission::CheckpointCollected);
     r.Method("IsLastPoint", &CheckpointMission::IsLastPoint);
     r.Method("SetCheckpoint", &CheckpointMission::SetCheckpoint);
+    r.Method("StartAt", &CheckpointMission::StartAt);
     r.Method("TurnBackCanCheckAgain", &CheckpointMission::TurnBackCanCheckAgain);
 }
 

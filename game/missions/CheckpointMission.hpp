@@ -15,6 +15,7 @@ class CheckpointMission final : public Component {
     GameObject* gate = nullptr;
     float distance = 0;   // km
     int checkpoints = 0;  // gates, the finish included
+    float startZ = 0;     // m along the road where the course begins
     int currentCheckpoint = 1;
     bool canCheckAgain = true;
 
@@ -22,6 +23,8 @@ class CheckpointMission final : public Component {
     void CheckpointCollected();
     void IsLastPoint(bool status);
     void SetCheckpoint(float zStartPosition, float zDistance);
+    // The course begins at `z`: the gate to ride for is placed again from there.
+    void StartAt(float z);
     void TurnBackCanCheckAgain();
 
     void Describe(Reflector& r) override;

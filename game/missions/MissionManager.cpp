@@ -164,6 +164,11 @@ void MissionManager::UpdatePlayerHandler() {
 
 void MissionManager::ApplyMissionRules(Zun_PlayerHandler& player, float deltaTime) {
     if (missionOver_) return;
+    // A first ride's lesson is neither against the clock nor part of the course.
+    if (gameplayTutorial::holdsPlayer()) {
+        HoldCourse(player);
+        return;
+    }
     switch (player.currentMissionType) {
         case MissionTypes::MaintainSpeed:
             if (player.speed >= static_cast<float>(player.minSpeedRequired) &&
@@ -202,14 +207,17 @@ void MissionManager::ApplyMissionRules(Zun_PlayerHandler& player, float deltaTim
             break;
     }
     if (player.currentMissionType == MissionTypes::Endless) return;
-    // A first ride's lesson is not riding against the clock.
-    if (gameplayTutorial::holdsPlayer()) return;
     player.timeLeft -= deltaTime;
     if (player.timeLeft < 0) {
         player.timeLeft = 0;
         failedReason = kTimeOver;
         MissionOver(false);
     }
+}
+
+void MissionManager::HoldCourse(const Zun_PlayerHandler& player) {
+    courseStart_ = player.distance;
+    if (checkpointMission) checkpointMission->StartAt(player.transform()->position().z);
 }
 
 void MissionManager::CheckpointCollected() {
@@ -341,7 +349,7 @@ void MissionManager::UpdateObjectiveUI() {
         case MissionTypes::Checkpoints:
         case MissionTypes::Distance:
         case MissionTypes::FinishAtSpeed:
-            fill = Ratio(p->distance, totalDistance);
+            fill = Ratio(p->distance - courseStart_, totalDistance);
             break;
         case MissionTypes::Overtake:
             fill = Ratio(static_cast<float>(p->nearMisses), static_cast<float>(overtakesRequired));

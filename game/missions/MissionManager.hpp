@@ -93,8 +93,11 @@ class MissionManager final : public Component {
     // The winner's set is shot from view 0; the results follow from view 3.
     static void SetCameraView(int view);
     Routine VictorySequence();
+    // While the riding tutorial holds the player, the course begins wherever the bike is.
+    void HoldCourse(const Zun_PlayerHandler& player);
 
     bool missionOver_ = false;
+    float courseStart_ = 0;  // km of the bike's distance where the course began
 };
 
 }  // namespace velora

@@ -15,6 +15,7 @@
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/AutoRider.hpp"
@@ -26,6 +27,7 @@
 #include "game/garage/VehicleInformation.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/menu/startCutscene.hpp"
+#include "game/missions/CheckpointMission.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
@@ -507,6 +509,24 @@ TEST_F(RideLessonTest, TheChallengeClockWaitsWhileTheLessonHoldsThePlayer) {
     ASSERT_GT(FollowTheLesson(Source::Key), 0);
     Seconds(2);
     EXPECT_NEAR(bike->timeLeft, allowed - 2, 0.2f) << "the clock runs once the lesson is over";
+}
+
+// A slow learner rolls on under the lesson for longer than the course is long; the course only
+// begins where the lesson lets them go, so the challenge is still theirs to ride.
+TEST_F(RideLessonTest, TheCourseBeginsWhereTheLessonLetsThePlayerGo) {
+    FirstChallenge();
+    Seconds(7.2);
+    Zun_PlayerHandler* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    const float course = GameContent::Get().missions.front().missionDistance;  // km
+    while (bike->distance < course + 0.2f && !MissionManager::instance->missionOver()) Seconds(5);
+    EXPECT_FALSE(MissionManager::instance->missionOver()) << "won under the lesson";
+    ASSERT_GT(FollowTheLesson(Source::Key), 0);
+    Frames(2);
+    const MissionManager* mission = MissionManager::instance;
+    const float gateZ = mission->checkpointMission->gate->transform()->position().z;
+    EXPECT_NEAR(gateZ - bike->transform()->position().z, course * 1000, 30) << "the finish";
+    EXPECT_LT(mission->missionStatusFiller->fillAmount, 0.05f) << "the progress starts empty";
 }
 
 // A new player follows the lesson with the keys and then rides the first challenge to its win.
