@@ -12,13 +12,13 @@ RenderQuality RenderQuality::ForLevel(int level) {
                 .halos = false,
                 .drawDistance = 0.6f};
     if (level == 1)
-        return {.maxLocalLights = 4,
+        return {.maxLocalLights = 3,
                 .particleRate = 0.5f,
                 .projectors = true,
                 .renderTargets = true,
-                .targetInterval = 3,
-                .halos = true,
-                .drawDistance = 0.8f};
+                .targetInterval = 4,
+                .halos = false,
+                .drawDistance = 0.75f};
     return {};
 }
 

@@ -83,7 +83,18 @@ TEST(RenderQualityTest, HigherLevelsNeverDrawLess) {
         EXPECT_LE(lo.drawDistance, hi.drawDistance);
         EXPECT_LE(lo.projectors, hi.projectors);
         EXPECT_LE(lo.renderTargets, hi.renderTargets);
+        if (lo.renderTargets) {
+            EXPECT_GE(lo.targetInterval, hi.targetInterval) << "a mirror redrawn no more often";
+        }
     }
+    // Medium differs from both ends, so choosing it changes what is drawn.
+    const RenderQuality low = RenderQuality::ForLevel(0), medium = RenderQuality::ForLevel(1),
+                        high = RenderQuality::ForLevel(2);
+    EXPECT_LT(low.maxLocalLights, medium.maxLocalLights);
+    EXPECT_LT(medium.maxLocalLights, high.maxLocalLights);
+    EXPECT_LT(low.drawDistance, medium.drawDistance);
+    EXPECT_LT(medium.drawDistance, high.drawDistance);
+    EXPECT_GT(medium.targetInterval, high.targetInterval);
     EXPECT_EQ(RenderQuality::ForLevel(-3).maxLocalLights,
               RenderQuality::ForLevel(0).maxLocalLights);
     EXPECT_EQ(RenderQuality::ForLevel(9).maxLocalLights, RenderQuality::ForLevel(2).maxLocalLights);
