@@ -33,6 +33,8 @@ class gameplayTutorial final : public Component {
 
     void DelayCall();
     void nextButton();
+    // A step is highlighted and waits for its control.
+    bool stepShown() const { return shown_ >= 0; }
 
     void Describe(Reflector& r) override;
 

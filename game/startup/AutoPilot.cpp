@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/vehicle/AutoRider.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/menu/gameplayTutorial.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/missions/MissionSelectionManager.hpp"
 #include "game/missions/Zun_GameOverPanel.hpp"
@@ -97,6 +98,14 @@ void AutoPilot::Update() {
     // The hand-over has happened once the manager knows the bike: the mission is chosen.
     if (inRide_ && !riderAdded && missions && missions->zun_PlayerHandler)
         AddRider(*missions->zun_PlayerHandler, *missions);
+    if (inRide_) FollowLesson();
+}
+
+// A first ride's lesson holds the challenge until it is followed: the built-in player follows
+// each step as it is shown, as a person who knows the controls would.
+void AutoPilot::FollowLesson() {
+    auto* lesson = FindObjectOfType<gameplayTutorial>();
+    if (lesson && lesson->stepShown()) lesson->DelayCall();
 }
 
 void AutoPilot::RequestRide() {

@@ -60,6 +60,7 @@ class AutoPilot final : public Component {
     bool Press(const char* path);
     void RequestRide();
     void EnterRide();
+    void FollowLesson();
     void AddRider(Zun_PlayerHandler& bike, const MissionManager& missions);
     void OnPlayerDied(Zun_PlayerHandler* bike);
     RideResult Snapshot() const;
