@@ -7,8 +7,9 @@ Run under a display large enough for the window, for example
 Drives a velora binary through the automation protocol one frame at a time and reports the
 median and 5th-percentile frames per second over the measured seconds, and the process's CPU
 time (all threads, the software renderer's included) per frame. `--all` measures the four
-highways by day and by night at 1280x720 and 1920x1080; with `--before DIR` it measures that
-build too, run for run interleaved with this one, so both see the same machine load.
+highways by day and by night at 1280x720 and 1920x1080; with `--before DIR` (once or more) it
+measures those builds too, run for run interleaved with this one, so all see the same machine
+load.
 """
 import argparse
 import json
@@ -76,10 +77,16 @@ def cell(r):
     return f"{r['median']:.1f} / {r['p5']:.1f} / {r['cpu_ms']:.0f}"
 
 
+def build_name(folder):
+    """The commit a build folder was made from, when it keeps one in COMMIT, else its name."""
+    commit = folder / "COMMIT"
+    return commit.read_text().split()[0] if commit.exists() else folder.name
+
+
 def measure_all(args):
-    builds = [("now", ROOT / "build/bin/velora")]
-    if args.before:
-        builds.insert(0, ("before", pathlib.Path(args.before) / "bin/velora"))
+    builds = [(build_name(pathlib.Path(d)), pathlib.Path(d) / "bin/velora")
+              for d in args.before or []]
+    builds.append(("now", ROOT / "build/bin/velora"))
     print(f"median fps / 5th percentile fps / process CPU ms per frame, quality "
           f"{args.quality if args.quality is not None else 'by memory'}, "
           f"{args.seconds:.0f} s each, load average {os.getloadavg()[0]:.1f} at the start")
@@ -109,7 +116,8 @@ def main():
     parser.add_argument("--binary", default=str(ROOT / "build/bin/velora"))
     parser.add_argument("--all", action="store_true",
                         help="every highway by day and night at 1280x720 and 1920x1080")
-    parser.add_argument("--before", help="build folder (with bin/velora) to measure beside")
+    parser.add_argument("--before", action="append",
+                        help="build folder (with bin/velora) to measure beside; may be repeated")
     args = parser.parse_args()
 
     if args.all:
