@@ -36,6 +36,9 @@ class Mesh {
     // Each vertex gets the average normal of the faces that use it; meshes whose triangles
     // share no vertices (every builder's output) come out flat shaded.
     void RecalculateNormals();
+    // Rounds the shading: vertices at one place in one submesh take the average
+    // normal of their faces that meet at under `creaseDegrees`; sharper edges stay hard.
+    void SmoothNormals(float creaseDegrees);
 
     // Changes whenever the geometry changes, so the renderer knows to upload it again.
     std::uint64_t revision() const { return revision_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/graphics/MeshBuilder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,6 +78,53 @@ MeshBuilder& MeshBuilder::TaperedBox(Vector3 center, Vector3 size, Vector2 topSc
     auto c = Corners(size, topScale, false);
     for (Vector3& v : c) v = Apply(m, v);
     Hexahedron(c, submesh);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::RoundedBox(Vector3 center, Vector3 size, float radius, int steps,
+                                     int submesh, Vector2 topScale, Vector3 euler) {
+    const Vector3 h = size * 0.5f;
+    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    steps = std::max(steps, 1);
+    const Vector3 inner = h - Vector3(r);
+    // Each axis's grid: across the rounded rim, the flat middle, the rim on the far side.
+    auto grid = [&](int axis) {
+        std::vector<float> g;
+        for (int k = 0; k <= steps; ++k)
+            g.push_back(-h[axis] + r * static_cast<float>(k) / static_cast<float>(steps));
+        for (int k = 0; k <= steps; ++k)
+            g.push_back(inner[axis] + r * static_cast<float>(k) / static_cast<float>(steps));
+        return g;
+    };
+    const std::array<std::vector<float>, 3> lines{grid(0), grid(1), grid(2)};
+    const glm::mat4 m = Placement(center, euler);
+    // A point of the box's surface pushed onto the rounded shape, then tapered and placed.
+    auto shape = [&](Vector3 p) {
+        const Vector3 core = glm::clamp(p, -inner, inner);
+        const Vector3 d = p - core;
+        const float len = glm::length(d);
+        if (len > 0) p = core + d * (r / len);
+        const float up = h.y > 0 ? (p.y + h.y) / (2 * h.y) : 0;
+        p.x *= 1 + (topScale.x - 1) * up;
+        p.z *= 1 + (topScale.y - 1) * up;
+        return Apply(m, p);
+    };
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f}) {
+            // Tangents chosen so that cross(v, u) points out of this face.
+            const int u = side > 0 ? (axis + 2) % 3 : (axis + 1) % 3;
+            const int v = side > 0 ? (axis + 1) % 3 : (axis + 2) % 3;
+            auto at = [&](std::size_t i, std::size_t j) {
+                Vector3 p(0);
+                p[axis] = side * h[axis];
+                p[u] = lines[u][i];
+                p[v] = lines[v][j];
+                return shape(p);
+            };
+            for (std::size_t i = 0; i + 1 < lines[u].size(); ++i)
+                for (std::size_t j = 0; j + 1 < lines[v].size(); ++j)
+                    Face(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), submesh);
+        }
     return *this;
 }
 

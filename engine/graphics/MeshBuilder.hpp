@@ -25,6 +25,10 @@ class MeshBuilder {
     // A box whose top face is shrunk by `topScale` (x, z) about its centre: cabins, roofs.
     MeshBuilder& TaperedBox(Vector3 center, Vector3 size, Vector2 topScale, int submesh = 0,
                             Vector3 euler = {});
+    // A box with its edges and corners rounded off by `radius` in `steps` facets a side (call
+    // the mesh's SmoothNormals to shade it round); `topScale` tapers it as TaperedBox does.
+    MeshBuilder& RoundedBox(Vector3 center, Vector3 size, float radius, int steps = 1,
+                            int submesh = 0, Vector2 topScale = {1, 1}, Vector3 euler = {});
     // A ramp: full height at the back (-z), sloping down to nothing at the front (+z).
     MeshBuilder& Wedge(Vector3 center, Vector3 size, int submesh = 0, Vector3 euler = {});
     // Along local y with `segments` flat sides; a `topRadius` of 0 makes a cone.

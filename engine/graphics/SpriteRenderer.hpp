@@ -8,7 +8,8 @@
 namespace velora {
 
 // A flat picture in the world: a rectangle of `size` metres in the object's local x-y plane,
-// seen from both sides. `sprite` names a look ("", "circle", "glow", "ring", "rounded").
+// seen from both sides. `sprite` names a look ("", "circle", "glow", "soft", "ring",
+// "rounded").
 class SpriteRenderer final : public Renderer {
     VELORA_COMPONENT(SpriteRenderer)
   public:

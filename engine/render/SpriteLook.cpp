@@ -16,6 +16,12 @@ float Alpha(std::string_view name, float x, float y) {
         const float t = std::clamp(1 - r, 0.0f, 1.0f);
         return t * t;
     }
+    if (name == "soft") {  // a rounded oblong fading out over its outer half: pools, shadows
+        const float d =
+            std::pow(std::pow(std::fabs(x), 3.0f) + std::pow(std::fabs(y), 3.0f), 1.0f / 3.0f);
+        const float t = std::clamp((1 - d) / 0.55f, 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    }
     if (name == "ring") return std::clamp((0.18f - std::fabs(r - 0.8f)) / edge, 0.0f, 1.0f);
     if (name == "rounded") {
         const float k = 0.35f;  // corner radius

@@ -21,7 +21,15 @@ namespace {
 using namespace VisualKit;
 
 // Material slots of the bike's meshes.
-enum Slot { kPaint, kFrame, kBlack, kChrome, kGlass, kLamp, kRider, kHelmet };
+enum Slot { kPaint, kFrame, kBlack, kChrome, kGlass, kLamp, kRider, kHelmet, kTailLamp };
+
+// Facets meeting at under this angle shade as one round surface.
+constexpr float kCrease = 50;
+
+std::shared_ptr<Mesh> Smooth(std::shared_ptr<Mesh> mesh) {
+    mesh->SmoothNormals(kCrease);
+    return mesh;
+}
 
 struct Style {
     float seatY = 0.8f;
@@ -78,14 +86,15 @@ std::vector<Material> BikeMaterials(const BikeTemplate& t, Color paint) {
             Matte({0.12f, 0.16f, 0.22f, 1}),
             Glowing({1, 0.95f, 0.8f, 1}, 1.2f),
             Matte(t.riderColor),
-            Matte(t.helmetColor)};
+            Matte(t.helmetColor),
+            Glowing({0.9f, 0.06f, 0.04f, 1}, 1.2f)};
 }
 
 std::shared_ptr<Mesh> Wheel(float r) {
-    return MeshBuilder()
-        .Cylinder({0, 0, 0}, r, 0.13f, 14, kBlack, {0, 0, 90})
-        .Cylinder({0, 0, 0}, r * 0.62f, 0.15f, 10, kChrome, {0, 0, 90})
-        .Build("Wheel");
+    return Smooth(MeshBuilder()
+                      .Cylinder({0, 0, 0}, r, 0.13f, 14, kBlack, {0, 0, 90})
+                      .Cylinder({0, 0, 0}, r * 0.62f, 0.15f, 10, kChrome, {0, 0, 90})
+                      .Build("Wheel"));
 }
 
 std::shared_ptr<Mesh> Frame(const BikeTemplate& t, const Style& s) {
@@ -98,12 +107,13 @@ std::shared_ptr<Mesh> Frame(const BikeTemplate& t, const Style& s) {
     b.Beam({0.1f, r + 0.02f, -half}, {0.1f, r + 0.12f, -0.15f}, {0.05f, 0.07f},
            kFrame);  // swing arm
     b.Beam({-0.1f, r + 0.02f, -half}, {-0.1f, r + 0.12f, -0.15f}, {0.05f, 0.07f}, kFrame);
-    b.TaperedBox({0, s.tankY, 0.18f}, {0.36f, 0.24f, 0.52f}, {0.7f, 0.8f}, kPaint);  // tank
-    b.Box({0, s.seatY, -0.3f}, {0.3f, 0.08f, 0.5f}, kBlack);                         // seat
+    b.RoundedBox({0, s.tankY, 0.18f}, {0.36f, 0.24f, 0.52f}, 0.09f, 2, kPaint,
+                 {0.7f, 0.8f});                               // tank
+    b.Box({0, s.seatY, -0.3f}, {0.3f, 0.08f, 0.5f}, kBlack);  // seat
     b.Wedge({0, s.seatY + s.tailRise / 2, -0.66f}, {0.24f, 0.12f + s.tailRise, 0.34f}, kPaint);
     b.Cylinder({0.17f, r + 0.02f, -0.42f}, 0.055f, 0.7f, 8, kChrome,
-               {84, 0, 0});                                             // exhaust, along z
-    b.Box({0, s.seatY - 0.02f, -0.86f}, {0.12f, 0.05f, 0.04f}, kLamp);  // tail lamp
+               {84, 0, 0});  // exhaust, along z
+    b.Box({0, s.seatY - 0.02f, -0.86f}, {0.12f, 0.05f, 0.04f}, kTailLamp);
     if (s.fairing) {
         b.TaperedBox({0, s.barY - 0.06f, half - 0.2f}, {0.46f, 0.5f, 0.36f}, {0.75f, 0.6f}, kPaint);
         b.Box({0, r + 0.15f, 0.1f}, {0.4f, 0.3f, 0.7f}, kPaint);  // belly pan
@@ -117,7 +127,7 @@ std::shared_ptr<Mesh> Frame(const BikeTemplate& t, const Style& s) {
     }
     b.Box({0, r + 0.18f, -half}, {0.2f, 0.05f, 0.5f}, s.highFender ? kPaint : kBlack,
           {-20, 0, 0});  // rear hugger
-    return b.Build("Bike Frame");
+    return Smooth(b.Build("Bike Frame"));
 }
 
 std::shared_ptr<Mesh> Fork(const BikeTemplate& t, const Style& s) {
@@ -153,18 +163,21 @@ constexpr float kLookDegrees = 16;   // the head turns into the turn
 
 // Torso, helmet and visor, about the hip, the torso untilted (its object carries the tilt).
 std::shared_ptr<Mesh> Torso() {
-    return MeshBuilder()
-        .TaperedBox({0, 0.3f, 0}, {0.4f, 0.6f, 0.26f}, {0.85f, 0.8f}, kRider)
-        .Build("Rider Torso");
+    return Smooth(
+        MeshBuilder()
+            .RoundedBox({0, 0.3f, 0}, {0.4f, 0.6f, 0.26f}, 0.08f, 1, kRider, {0.85f, 0.8f})
+            .Build("Rider Torso"));
 }
 
 std::shared_ptr<Mesh> Helmet(const Style& s) {
     // Level with the road whatever the torso's tilt, about half of it.
     const Vector3 tilt{-s.riderPitch * 0.5f, 0, 0};
-    return MeshBuilder()
-        .Cylinder({0, 0.14f, 0.02f}, 0.15f, 0.27f, 10, kHelmet, tilt)
-        .Box({0, 0.14f, 0.13f}, {0.22f, 0.09f, 0.06f}, kGlass, tilt)  // visor
-        .Build("Rider Helmet");
+    return Smooth(MeshBuilder()
+                      .RoundedBox({0, 0.14f, 0.02f}, {0.28f, 0.28f, 0.32f}, 0.13f, 2, kHelmet,
+                                  {0.9f, 0.9f}, tilt)
+                      .RoundedBox({0, 0.15f, 0.12f}, {0.22f, 0.1f, 0.12f}, 0.04f, 1, kGlass, {1, 1},
+                                  tilt)  // visor
+                      .Build("Rider Helmet"));
 }
 
 std::shared_ptr<Mesh> Bone(Vector3 to, float thickness) {

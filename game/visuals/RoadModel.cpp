@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/MeshBuilder.hpp"
@@ -19,28 +21,127 @@ enum Slot { kAsphalt, kShoulder, kMarking };
 constexpr float kShoulderWidth = 1.5f;
 constexpr float kGroundWidth = 160;
 
-// The surface in lengths of about this much, so the renderer can give each only the street
+// Edge lines in lengths of about this much, so the renderer can give each only the street
 // lamps and headlights near it.
 constexpr float kStretch = 15;
+
+// Flat pieces of one colour each (vertex colours, so wear costs no draw of its own).
+class Tiles {
+  public:
+    void Top(float x0, float x1, float z0, float z1, float y, int submesh, float shade) {
+        Face({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, submesh, shade);
+    }
+    // A side wall of the slab at x facing +x (side > 0) or -x.
+    void Side(float x, float side, float y0, float y1, float z0, float z1, int submesh) {
+        if (side > 0)
+            Face({x, y0, z0}, {x, y1, z0}, {x, y1, z1}, {x, y0, z1}, submesh, 1);
+        else
+            Face({x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, z0}, submesh, 1);
+    }
+    std::shared_ptr<Mesh> Build() {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices(vertices_);
+        mesh->SetColors(colors_);
+        for (std::size_t k = 0; k < triangles_.size(); ++k)
+            mesh->SetTriangles(triangles_[k], static_cast<int>(k));
+        return mesh;
+    }
+
+  private:
+    void Face(Vector3 a, Vector3 b, Vector3 c, Vector3 d, int submesh, float shade) {
+        if (submesh >= static_cast<int>(triangles_.size())) triangles_.resize(submesh + 1);
+        for (const Vector3& p : {a, b, c, a, c, d}) {
+            triangles_[static_cast<std::size_t>(submesh)].push_back(
+                static_cast<std::uint32_t>(vertices_.size()));
+            vertices_.push_back(p);
+            colors_.push_back({shade, shade, shade, 1});
+        }
+    }
+    std::vector<Vector3> vertices_;
+    std::vector<Color> colors_;
+    std::vector<std::vector<std::uint32_t>> triangles_;
+};
+
+// The same wear on every piece of one length: a small hash of the place, 0..1.
+float Noise(int a, int b, int c) {
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^
+                      static_cast<std::uint32_t>(b) * 19349663u ^
+                      static_cast<std::uint32_t>(c) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+// Across a lane: the tyres darken two tracks, drips a faint line between them.
+constexpr float kTrackOffset = 0.78f;  // half a car's track
+constexpr float kTrackWidth = 0.5f;
+constexpr float kTrackShade = 0.88f;
+constexpr float kDripShade = 0.93f;
+constexpr float kCell = 5;  // patches come in whole cells along the road
+
+struct Column {
+    float x0, x1, shade;
+};
+
+std::vector<Column> LaneColumns(float left, float right) {
+    const float c = (left + right) / 2, in = kTrackOffset - kTrackWidth / 2,
+                out = kTrackOffset + kTrackWidth / 2;
+    return {{left, c - out, 1},     {c - out, c - in, kTrackShade},
+            {c - in, c - 0.15f, 1}, {c - 0.15f, c + 0.15f, kDripShade},
+            {c + 0.15f, c + in, 1}, {c + in, c + out, kTrackShade},
+            {c + out, right, 1}};
+}
+
+// A patch over some columns of one cell: fresh dark asphalt or a worn pale one, or none.
+float PatchShade(int lane, int cell, std::size_t column) {
+    const float chance = Noise(lane, cell, 1);
+    if (chance > 0.16f) return 1;
+    const auto from = static_cast<std::size_t>(Noise(lane, cell, 2) * 4);
+    const auto to = from + 1 + static_cast<std::size_t>(Noise(lane, cell, 3) * 4);
+    if (column < from || column > to) return 1;
+    return chance < 0.1f ? 0.78f : 1.1f;
+}
+
+void Asphalt(Tiles& tiles, float edge, int lanes, float length, float depth) {
+    const int cells = std::max(1, static_cast<int>(std::lround(length / kCell)));
+    const float cellLength = length / static_cast<float>(cells);
+    const float laneWidth = 2 * edge / static_cast<float>(lanes);
+    for (int cell = 0; cell < cells; ++cell) {
+        const float z0 = static_cast<float>(cell) * cellLength, z1 = z0 + cellLength;
+        for (int lane = 0; lane < lanes; ++lane) {
+            const float left = -edge + static_cast<float>(lane) * laneWidth;
+            const std::vector<Column> columns = LaneColumns(left, left + laneWidth);
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                tiles.Top(columns[k].x0, columns[k].x1, z0, z1, 0, kAsphalt,
+                          columns[k].shade * PatchShade(lane, cell, k));
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * edge, outer = side * (edge + kShoulderWidth);
+            tiles.Top(std::min(x, outer), std::max(x, outer), z0, z1, 0, kShoulder, 1);
+            tiles.Side(outer, side, -depth, 0, z0, z1, kShoulder);
+        }
+    }
+}
 
 std::shared_ptr<Mesh> Surface(const RoadSettings& r, float length) {
     MeshBuilder b;
     const float w = r.surfaceWidth, t = std::max(r.surfaceThickness, 0.05f);
-    const int stretches = std::max(1, static_cast<int>(std::lround(length / kStretch)));
-    const float part = length / static_cast<float>(stretches);
     const float edge = w / 2 - kShoulderWidth;
-    for (int i = 0; i < stretches; ++i) {
-        const float z = (static_cast<float>(i) + 0.5f) * part;
-        b.Box({0, -t / 2, z}, {w, t, part}, kAsphalt);
-        for (float side : {-1.0f, 1.0f}) {
-            b.Quad({side * (edge + kShoulderWidth / 2), 0.004f, z}, {kShoulderWidth, part},
-                   kShoulder);
-            b.Quad({side * (edge - r.markingWidth), 0.008f, z}, {r.markingWidth, part}, kMarking);
-        }
-    }
-    // Dashed lines between the lanes, one period per dash and gap.
     const int lanes =
         std::max(1, static_cast<int>(std::lround(2 * edge / std::max(r.laneWidth, 0.5f))));
+    Tiles tiles;
+    Asphalt(tiles, edge, lanes, length, t);
+    b.Add(*tiles.Build(), glm::mat4(1));
+    // Edge lines along the whole piece, in lengths the renderer can light apart.
+    const int stretches = std::max(1, static_cast<int>(std::lround(length / kStretch)));
+    const float part = length / static_cast<float>(stretches);
+    for (int i = 0; i < stretches; ++i) {
+        const float z = (static_cast<float>(i) + 0.5f) * part;
+        for (float side : {-1.0f, 1.0f})
+            b.Quad({side * (edge - r.markingWidth), 0.008f, z}, {r.markingWidth, part}, kMarking);
+    }
+    // Dashed lines between the lanes, one period per dash and gap.
     const float period = std::max(r.dashLength + r.dashGap, 0.5f);
     for (int i = 1; i < lanes; ++i) {
         const float x = -edge + static_cast<float>(i) * (2 * edge / static_cast<float>(lanes));

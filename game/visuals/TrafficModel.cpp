@@ -8,6 +8,8 @@
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/MeshBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/SpriteRenderer.hpp"
+#include "game/visuals/TrafficLamps.hpp"
 #include "game/visuals/VisualKit.hpp"
 
 namespace velora {
@@ -15,7 +17,14 @@ namespace velora {
 namespace {
 using namespace VisualKit;
 
+constexpr float kBeamLength = 11;
+
 enum Slot { kPaint, kGlass, kTrim, kHeadLamp, kTailLamp, kSignal, kTyre, kHub, kAccent };
+
+// Rounded edges of the body and the cabin, shaded smooth up to this angle between facets.
+constexpr float kBodyRound = 0.16f;
+constexpr float kCabinRound = 0.14f;
+constexpr float kCrease = 50;
 
 bool Named(const TrafficCars& t, const char* word) {
     return t.name.find(word) != std::string::npos;
@@ -29,11 +38,12 @@ void Car(MeshBuilder& b, const TrafficCars& t) {
     const bool suv = Named(t, "SUV"), hatch = Named(t, "Hatch");
     const float cabinLength = s.z * (suv ? 0.72f : hatch ? 0.6f : 0.5f);
     const float cabinZ = suv ? -s.z * 0.08f : hatch ? -s.z * 0.12f : -s.z * 0.04f;
-    b.Box({0, (clear + waist) / 2, 0}, {s.x, waist - clear, s.z}, kPaint);
-    b.TaperedBox({0, (waist + s.y) / 2, cabinZ}, {s.x * 0.9f, s.y - waist, cabinLength},
-                 {0.86f, suv ? 0.9f : 0.62f}, kGlass);
-    b.Box({0, s.y - 0.02f, cabinZ}, {s.x * 0.74f, 0.05f, cabinLength * (suv ? 0.85f : 0.55f)},
-          kPaint);
+    b.RoundedBox({0, (clear + waist) / 2, 0}, {s.x, waist - clear, s.z}, kBodyRound, 1, kPaint);
+    b.RoundedBox({0, (waist + s.y) / 2 - 0.02f, cabinZ},
+                 {s.x * 0.9f, s.y - waist + 0.04f, cabinLength}, kCabinRound, 1, kGlass,
+                 {0.86f, suv ? 0.9f : 0.62f});
+    b.RoundedBox({0, s.y - 0.01f, cabinZ},
+                 {s.x * 0.74f, 0.06f, cabinLength * (suv ? 0.85f : 0.55f)}, 0.03f, 1, kPaint);
     if (Named(t, "Taxi")) b.Box({0, s.y + 0.1f, cabinZ}, {0.5f, 0.18f, 0.25f}, kAccent);
 }
 
@@ -41,9 +51,10 @@ void Van(MeshBuilder& b, const TrafficCars& t) {
     const Vector3 s = t.bodySize;
     const float clear = t.wheelRadius * 0.55f;
     const float cab = std::min(1.3f, s.z * 0.25f);
-    b.Box({0, (clear + s.y) / 2, -cab / 2}, {s.x, s.y - clear, s.z - cab}, kPaint);
-    b.Box({0, clear + (s.y - clear) * 0.3f, s.z / 2 - cab / 2}, {s.x, (s.y - clear) * 0.6f, cab},
-          kPaint);
+    b.RoundedBox({0, (clear + s.y) / 2, -cab / 2}, {s.x, s.y - clear, s.z - cab}, kBodyRound, 1,
+                 kPaint);
+    b.RoundedBox({0, clear + (s.y - clear) * 0.3f, s.z / 2 - cab / 2},
+                 {s.x, (s.y - clear) * 0.6f, cab}, kBodyRound, 1, kPaint);
     b.Wedge({0, clear + (s.y - clear) * 0.78f, s.z / 2 - cab / 2},
             {s.x * 0.96f, (s.y - clear) * 0.4f, cab}, kGlass);
 }
@@ -54,8 +65,8 @@ void Truck(MeshBuilder& b, const TrafficCars& t) {
     const float cab = 2.3f;
     const float gap = 0.3f;
     const float cargo = s.z - cab - gap;
-    b.Box({0, (clear + s.y * 0.78f) / 2, s.z / 2 - cab / 2}, {s.x, s.y * 0.78f - clear, cab},
-          kPaint);
+    b.RoundedBox({0, (clear + s.y * 0.78f) / 2, s.z / 2 - cab / 2}, {s.x, s.y * 0.78f - clear, cab},
+                 kBodyRound, 1, kPaint);
     b.Box({0, s.y * 0.6f, s.z / 2 - 0.02f}, {s.x * 0.9f, s.y * 0.25f, 0.06f},
           kGlass);  // windscreen
     b.Box({0, (clear + 0.15f + s.y) / 2, -s.z / 2 + cargo / 2}, {s.x, s.y - clear - 0.15f, cargo},
@@ -66,9 +77,10 @@ void Truck(MeshBuilder& b, const TrafficCars& t) {
 void Bus(MeshBuilder& b, const TrafficCars& t) {
     const Vector3 s = t.bodySize;
     const float clear = t.wheelRadius * 0.5f;
-    b.Box({0, (clear + s.y * 0.55f) / 2, 0}, {s.x, s.y * 0.55f - clear, s.z}, kPaint);
+    b.RoundedBox({0, (clear + s.y * 0.55f) / 2, 0}, {s.x, s.y * 0.55f - clear, s.z}, kBodyRound, 1,
+                 kPaint);
     b.Box({0, s.y * 0.72f, 0}, {s.x * 0.98f, s.y * 0.34f, s.z * 0.98f}, kGlass);  // window band
-    b.Box({0, s.y * 0.95f, 0}, {s.x, s.y * 0.1f, s.z}, kPaint);
+    b.RoundedBox({0, s.y * 0.95f, 0}, {s.x, s.y * 0.1f, s.z}, 0.05f, 1, kPaint);
 }
 
 std::shared_ptr<Mesh> BodyMesh(const TrafficCars& t) {
@@ -86,8 +98,7 @@ std::shared_ptr<Mesh> BodyMesh(const TrafficCars& t) {
         const float bumperY = t.wheelRadius * 0.75f;
         b.Box({0, bumperY, s.z / 2 + 0.04f}, {s.x * 0.96f, 0.2f, 0.1f}, kTrim);
         b.Box({0, bumperY, -s.z / 2 - 0.04f}, {s.x * 0.96f, 0.2f, 0.1f}, kTrim);
-        // Lamp lenses: glowing when the game lights them is the Light's halo; these keep a faint
-        // glow.
+        // Lamp lenses: their glow follows the lights (TrafficLamps).
         const float lampY =
             t.kind == "car" ? t.wheelRadius * 0.55f + s.y * 0.3f : t.wheelRadius + 0.45f;
         for (float side : {-1.0f, 1.0f}) {
@@ -100,16 +111,20 @@ std::shared_ptr<Mesh> BodyMesh(const TrafficCars& t) {
             b.Box({side * s.x * 0.47f, lampY + 0.14f, -s.z / 2 - 0.005f},
                   {s.x * 0.06f, 0.08f, 0.03f}, kSignal);
         }
-        return b.Build(t.name);
+        auto mesh = b.Build(t.name);
+        mesh->SmoothNormals(kCrease);
+        return mesh;
     });
 }
 
 std::shared_ptr<Mesh> WheelMesh(float r) {
     return Shared("traffic wheel:" + std::to_string(r), [&] {
-        return MeshBuilder()
-            .Cylinder({0, 0, 0}, r, 0.26f, 12, 0, {0, 0, 90})
-            .Cylinder({0, 0, 0}, r * 0.55f, 0.28f, 8, 1, {0, 0, 90})
-            .Build("Traffic Wheel");
+        auto mesh = MeshBuilder()
+                        .Cylinder({0, 0, 0}, r, 0.26f, 12, 0, {0, 0, 90})
+                        .Cylinder({0, 0, 0}, r * 0.55f, 0.28f, 8, 1, {0, 0, 90})
+                        .Build("Traffic Wheel");
+        mesh->SmoothNormals(kCrease);
+        return mesh;
     });
 }
 
@@ -134,6 +149,32 @@ Light* Lamp(GameObject* parent, const char* name, Vector3 at, Vector3 euler, Lig
     l->drawHalo = true;
     return l;
 }
+
+// A soft picture lying flat on the road under the root (shadows, light pools).
+SpriteRenderer* OnRoad(GameObject* parent, const char* name, Vector3 at, Vector2 size,
+                       Color color) {
+    auto* s = Empty(name, parent, at, {90, 0, 0})->AddComponent<SpriteRenderer>();
+    s->sprite = "soft";
+    s->size = size;
+    s->color = color;
+    s->receiveProjectors = false;
+    return s;
+}
+
+void Lamps(TrafficModel& m, const TrafficCars& t) {
+    const Vector3 s = t.bodySize;
+    // The headlights' pool: a warm oblong on the road ahead, shown only while they shine.
+    m.beam = OnRoad(m.root, "Head Beam", {0, 0.03f, s.z / 2 + kBeamLength / 2},
+                    {s.x * 1.7f, kBeamLength}, {1, 0.92f, 0.72f, 0});
+    m.beam->SetEnabled(false);
+    auto* lamps = m.root->AddComponent<TrafficLamps>();
+    lamps->body = m.body;
+    lamps->headSlot = kHeadLamp;
+    lamps->tailSlot = kTailLamp;
+    lamps->headLights = m.headLights;
+    lamps->brakeLights = m.brakeLights;
+    lamps->beam = m.beam;
+}
 }  // namespace
 
 TrafficModel BuildTrafficModel(GameObject* parent, const TrafficCars& t, Color paint) {
@@ -150,6 +191,8 @@ TrafficModel BuildTrafficModel(GameObject* parent, const TrafficCars& t, Color p
                     Glowing({1, 0.55f, 0.05f, 1}, 0.25f), accent});
     const Vector3 s = t.bodySize;
     const float r = t.wheelRadius;
+    // Darkest under the body and fading out a little past it, like the light of an overcast sky.
+    m.shadow = OnRoad(m.root, "Shadow", {0, 0.02f, 0}, {s.x + 0.8f, s.z + 1.0f}, {0, 0, 0, 0.7f});
     for (float z : AxleZ(t))
         for (float side : {-1.0f, 1.0f}) {
             auto* w = MeshObject("Wheel", m.root, WheelMesh(r),
@@ -172,6 +215,7 @@ TrafficModel BuildTrafficModel(GameObject* parent, const TrafficCars& t, Color p
                                       {side * s.x * 0.47f, lampY + 0.14f, -s.z / 2 - 0.06f}, {},
                                       LightType::Point, {1, 0.55f, 0.05f, 1}, 0, 3));
     }
+    Lamps(m, t);
     return m;
 }
 

@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
               },
               12,
               {3.08f, 4.06f, 0.1f}},
+        // Each face a 3 x 3 grid: the flat middle and the rim it shares with its neighbours.
+        Shape{"rounded box",
+              [](MeshBuilder& b) {
+                  b.RoundedBox({1, 0, 0}, {2, 1, 4}, 0.2f);
+              },
+              108,
+              {2, 1, 4}},
         Shape{"rotated box",
               [](MeshBuilder& b) {
                   b.Box({0, 0, 0}, {2, 1, 4}, 0, {0, 90, 0});
@@ -156,6 +163,33 @@ TEST(MeshBuilderTest, AMirroringPlacementKeepsFacesOutward) {
     auto mirrored = MeshBuilder().Add(*wedge, mirror).Build("mirrored");
     EXPECT_TRUE(FacesOutward(*mirrored));
     EXPECT_TRUE(Closed(*mirrored));
+}
+
+// Round surfaces shade smooth, edges sharper than the crease stay hard, and two submeshes that
+// touch keep their own normals.
+TEST(MeshTest, SmoothNormalsRoundsOnlyTheGentleEdgesOfOneSubmesh) {
+    auto wheel = MeshBuilder().Cylinder({0, 0, 0}, 1, 0.5f, 12).Build("wheel");
+    wheel->SmoothNormals(40);
+    for (int i = 0; i < wheel->vertexCount(); ++i) {
+        const Vector3 p = wheel->vertices()[i], n = wheel->normals()[i];
+        if (std::fabs(glm::dot(n, Vector3(0, 1, 0))) > 0.999f) continue;  // a cap
+        const Vector3 radial = glm::normalize(Vector3(p.x, 0, p.z));
+        EXPECT_NEAR(glm::dot(n, radial), 1, 1e-4f) << "side vertex " << i;
+    }
+    auto caps = [](const Mesh& m) {
+        int n = 0;
+        for (const Vector3& v : m.normals()) n += std::fabs(v.y) > 0.999f;
+        return n;
+    };
+    EXPECT_EQ(caps(*wheel), 12 * 6) << "the caps' triangles keep their flat normals";
+
+    auto boxes =
+        MeshBuilder().Box({0, 0, 0}, {1, 1, 1}, 0).Box({1, 0, 0}, {1, 1, 1}, 1).Build("boxes");
+    const std::vector<Vector3> flat = boxes->normals();
+    boxes->SmoothNormals(89);
+    EXPECT_EQ(boxes->normals(), flat) << "right angles stay hard";
+    boxes->SmoothNormals(91);
+    EXPECT_NE(boxes->normals(), flat);
 }
 
 TEST(MeshTest, GeometryChangesBumpTheRevisionAndTheBounds) {

@@ -9,8 +9,11 @@
 #include "TrafficFixture.hpp"
 #include "engine/core/Recorder.hpp"
 #include "engine/graphics/Light.hpp"
+#include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/SpriteRenderer.hpp"
 #include "engine/physics/Collision.hpp"
 #include "game/run/TrafficPrefabs.hpp"
+#include "game/visuals/TrafficLamps.hpp"
 
 namespace velora::test {
 namespace {
@@ -235,6 +238,50 @@ TEST_F(TrafficCarTest, LightsFollowBrakingNightAndTheIndicatorsSide) {
     for (Light* l : car->signalLights) EXPECT_EQ(l->intensity, 1) << "hazards: all of them";
     for (Light* l : car->brakeLights) EXPECT_EQ(l->intensity, 1) << "braking";
     for (Light* l : car->signalLights) EXPECT_EQ(l->cullingMask, 0) << "halo only, lights nothing";
+}
+
+// What the lamps show without lighting anything: the lenses glow brighter at night and brighter
+// still braking, the headlights lay a pool on the road ahead only at night, and a shadow lies
+// under the car by day and night.
+TEST_F(TrafficCarTest, LampsGlowOnTheBodyAndTheRoadAndAShadowLiesUnderIt) {
+    struct Look {
+        float head, tail, brakingTail;
+        bool beam, shadow;
+    };
+    auto look = [&](DayOrNight time) {
+        auto* pool = Pool(0, kLanes);
+        pool->dayOrNight = time;
+        pool->trafficCars[0].frequence = 1;
+        pool->trafficCars[0].trafficCar = TrafficPrefabs::Car(content().trafficCars.at(0), nullptr);
+        Fill(pool);
+        Zun_TrafficCar* car = pool->_trafficCars.at(0);
+        PutOnLane(car, time == DayOrNight::Night ? 2 : 1, 100);
+        Advance(0.2);
+        auto* lamps = car->gameObject()->GetComponentInChildren<TrafficLamps>();
+        EXPECT_NE(lamps, nullptr);
+        if (!lamps) return Look{};
+        auto glow = [&](int slot) {
+            return lamps->body->materials.at(static_cast<std::size_t>(slot)).emissionColor.r;
+        };
+        Look l{glow(lamps->headSlot), glow(lamps->tailSlot), 0, lamps->beam->enabled(), false};
+        for (SpriteRenderer* s : car->gameObject()->GetComponentsInChildren<SpriteRenderer>(true))
+            l.shadow = l.shadow || (s->gameObject()->name == "Shadow" && s->enabled());
+        for (Light* h : car->headLights) EXPECT_EQ(h->cullingMask, 0) << "halo only";
+        car->distance = 10;  // something close ahead: it brakes
+        Advance(0.5);
+        l.brakingTail = glow(lamps->tailSlot);
+        car->gameObject()->SetActive(false);
+        return l;
+    };
+    const Look day = look(DayOrNight::Day), night = look(DayOrNight::Night);
+    EXPECT_FALSE(day.beam);
+    EXPECT_TRUE(night.beam);
+    EXPECT_GT(night.head, day.head * 2);
+    EXPECT_GT(night.tail, day.tail);
+    EXPECT_GT(day.brakingTail, day.tail);
+    EXPECT_GT(night.brakingTail, night.tail);
+    EXPECT_TRUE(day.shadow);
+    EXPECT_TRUE(night.shadow);
 }
 
 }  // namespace
