@@ -40,6 +40,12 @@ void Show(Text* label, std::string text) {
 bool CountsDown(const Zun_PlayerHandler& bike) {
     return bike.currentMissionType != MissionTypes::Endless;
 }
+
+// A streak's panel shows only while the streak counts, so the HUD stays small.
+void ShowWhile(Image* panel, bool counting) {
+    if (panel && panel->gameObject()->activeSelf() != counting)
+        panel->gameObject()->SetActive(counting);
+}
 }  // namespace
 
 void Zun_UIDashboardDisplay::Awake() {
@@ -103,6 +109,10 @@ void Zun_UIDashboardDisplay::LateUpdate() {
     Show(combo, std::to_string(bike.combo));
     const Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
     const bool bomb = run && run->mode == Mode::Bomb;
+    const bool twoWay = run && run->mode == Mode::TwoWay;
+    ShowWhile(comboMImage, bike.combo > 0);
+    ShowWhile(highSpeedImage, bike.highSpeedCurrent > 0);
+    ShowWhile(oppositeDirectionImage, twoWay && bike.opposideDirectionCurrent > 0);
     if (bombSlider) {
         if (bombSlider->gameObject()->activeSelf() != bomb)
             bombSlider->gameObject()->SetActive(bomb);

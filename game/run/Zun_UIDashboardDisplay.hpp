@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The riding HUD: the bike's score, speed, distance, streaks, combo, time left (red and
-// ticking below 10 s), the bomb bar and the challenge number. It also silences the run's
+// ticking below 10 s), the bomb bar and the challenge number. The combo and streak panels show
+// only while they count, the oncoming one only in a two-way ride. It also silences the run's
 // sounds while the ride is paused.
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"

@@ -27,7 +27,7 @@ constexpr float kOutsideNearClip = 0.3f;
 constexpr float kOrbitSpeed = 24;          // degrees per real second
 constexpr float kMirrorFarClip = 160;      // m behind the bike: the traffic that matters
 const Vector2 kMirrorSize{256, 88};        // render target, pixels
-const Vector2 kCameraButtonAt{-90, -355};  // from the HUD's top right corner
+const Vector2 kCameraButtonAt{-90, -190};  // from the HUD's top right corner, under the mirror
 const Vector2 kCameraButtonSize{130, 110};
 
 void SpeedParticles(GameObject* camera) {
@@ -129,12 +129,13 @@ Camera* BuildRideCameras(Zun_GamePlayHandler* run) {
 void BuildRearViewMirror(GameObject* hudCanvas) {
     GameObject* frame = GameObject::Create("Rear View Mirror", hudCanvas);
     frame->layer = 5;
-    frame->AddComponent<RectTransform>()->Place({0.5f, 1}, {0, -150}, {420, 150});
+    // Small, in the top right corner: a glance at the traffic behind, off the road ahead.
+    frame->AddComponent<RectTransform>()->Place({1, 1}, {-165, -70}, {300, 110});
     UiKit::BelowBanner(frame);
     frame->AddComponent<Image>()->color = {0.05f, 0.05f, 0.06f, 0.9f};
     GameObject* picture = GameObject::Create("Mirror Picture", frame);
     picture->layer = 5;
-    picture->AddComponent<RectTransform>()->Stretch(8, 8, 8, 8);
+    picture->AddComponent<RectTransform>()->Stretch(6, 6, 6, 6);
     picture->AddComponent<RawImage>()->renderTarget = RideCamera::kMirrorTexture;
 }
 

@@ -43,7 +43,7 @@ class RideCamera final : public Component {
 Camera* BuildRideCameras(Zun_GamePlayHandler* run);
 // The mirror's picture on the riding HUD, under `hudCanvas`.
 void BuildRearViewMirror(GameObject* hudCanvas);
-// The HUD's change-camera button, top right under the challenge number; it gives the next
+// The HUD's change-camera button, top right under the mirror; it gives the next
 // view as the camera key does.
 void BuildCameraButton(GameObject* hudCanvas, Camera* mainCamera);
 

@@ -44,11 +44,9 @@ using namespace UiKit;
 
 constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kLeft{0, 0.5f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kBarSize{900, 30};
-constexpr Vector2 kMarkerSize{10, 50};
+constexpr Vector2 kMarkerSize{6, 26};  // stands out of the thin bar
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kBrokenGlass{0.85f, 0.9f, 1.0f, 0.35f};
 constexpr Color kDim{0, 0, 0, 0.7f};
@@ -117,35 +115,73 @@ AudioClip* TickLoop() {
     return loop;
 }
 
-// A panel with a small caption above its value; the value label.
-Text* Stat(GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor,
-           Vector2 position, Vector2 size) {
-    GameObject* panel = Panel(parent, name, anchor, position, size, Palette::kPanel);
-    panel->GetComponent<Image>()->raycastTarget = false;
-    Label(panel, "Caption", caption, kTop, {0, -20}, {size.x, 30}, 24, Palette::kMuted);
-    return Label(panel, "Value", "", kCentre, {0, -14}, {size.x, size.y - 40}, 54);
-}
+// The ride HUD in two rows along the top, clear of the road ahead and the bike: the first
+// row holds what a player reads at a glance (score, speed, time, the objective with its
+// progress and the distance, the mirror); the second the small counts and the streak chips.
+constexpr float kRowOne = -75;   // centre of the first row, from the top
+constexpr float kRowTwo = -175;  // centre of the second row
+constexpr float kChipHeight = 50;
+constexpr Vector2 kStreakChip{230, kChipHeight};
+constexpr float kStreakSlot = 240;  // between the centres of neighbouring streak chips
+constexpr Vector2 kObjectiveSize{495, 120};
+constexpr float kObjectiveX = 382;
+constexpr Vector2 kBarSize{270, 14};
 
-// A stat along the top, kept out of the banner's strip.
-Text* TopStat(GameObject* parent, const std::string& name, const std::string& caption,
-              Vector2 anchor, Vector2 position, Vector2 size) {
-    Text* value = Stat(parent, name, caption, anchor, position, size);
-    BelowBanner(value->transform()->parent()->gameObject());
+// A panel with a small caption above a big value; the value label.
+Text* Stat(GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor,
+           Vector2 position, Vector2 size, int valueFont) {
+    GameObject* panel = BelowBanner(Panel(parent, name, anchor, position, size, Palette::kPanel));
+    panel->GetComponent<Image>()->raycastTarget = false;
+    Label(panel, "Caption", caption, kTop, {0, -18}, {size.x, 28}, 22, Palette::kMuted);
+    Text* value = Label(panel, "Value", "", kCentre, {0, -14}, {size.x, size.y - 36}, valueFont);
+    value->bold = true;
     return value;
 }
 
-// The challenge's objective on a dark strip, so it reads over sky, snow and street lights alike.
-Text* Objective(GameObject* canvas) {
-    GameObject* backing =
-        BelowBanner(Panel(canvas, "ObjectivePanel", kTop, {0, -262}, {820, 84}, kBacking));
-    backing->GetComponent<Image>()->raycastTarget = false;
-    // Long objectives take two lines.
-    return Label(backing, "Objective", "", kCentre, {0, 0}, {790, 80}, 30, Palette::kAccent);
+// A strip with a caption on the left and its number on the right; the number label.
+Text* Tag(GameObject* canvas, const std::string& name, const std::string& caption, Vector2 anchor,
+          Vector2 position, Vector2 size) {
+    GameObject* panel = BelowBanner(Panel(canvas, name, anchor, position, size, Palette::kPanel));
+    panel->GetComponent<Image>()->raycastTarget = false;
+    const float captionWidth = size.x * 0.62f;
+    Label(panel, "Caption", caption, kLeft, {12 + captionWidth / 2, 0}, {captionWidth, 40}, 22,
+          Palette::kMuted);
+    const float numberWidth = size.x - captionWidth - 24;
+    return Label(panel, "Number", "", {1, 0.5f}, {-12 - numberWidth / 2, 0},
+                 {numberWidth, size.y - 4}, 30, Palette::kAccent);
 }
 
-Image* ProgressBar(GameObject* parent, RideHudCanvas& hud) {
-    GameObject* track =
-        BelowBanner(Panel(parent, "MissionStatus", kTop, {0, -330}, kBarSize, Palette::kSecondary));
+// A streak chip in the second row, below the speed; the dashboard shows it while it counts.
+Text* Streak(GameObject* canvas, const std::string& name, const std::string& caption, int slot) {
+    return Tag(canvas, name, caption, kTop, {kStreakSlot * static_cast<float>(slot), kRowTwo},
+               kStreakChip);
+}
+
+// The objective, its progress and the distance ridden on one dark panel that reads over sky and
+// snow alike: long objectives take two lines over the bar, the distance stands at its end.
+GameObject* ObjectivePanel(GameObject* canvas) {
+    GameObject* panel = BelowBanner(
+        Panel(canvas, "ObjectivePanel", kTop, {kObjectiveX, kRowOne}, kObjectiveSize, kBacking));
+    panel->GetComponent<Image>()->raycastTarget = false;
+    return panel;
+}
+
+Text* Objective(GameObject* panel) {
+    return Label(panel, "Objective", "", kTop, {0, -32}, {kObjectiveSize.x - 20, 56}, 19,
+                 Palette::kAccent);
+}
+
+Text* Distance(GameObject* panel) {
+    Text* distance =
+        Label(panel, "Distance", "", {1, 0}, {-110, 32}, {200, 48}, 32, Palette::kText);
+    distance->bold = true;
+    return distance;
+}
+
+Image* ProgressBar(GameObject* panel, RideHudCanvas& hud) {
+    GameObject* track = Panel(panel, "MissionStatus", {0, 0}, {15 + kBarSize.x / 2, 32}, kBarSize,
+                              Palette::kSecondary);
+    track->GetComponent<Image>()->raycastTarget = false;
     GameObject* fill = GameObject::Create("Filler", track);
     fill->layer = 5;
     fill->AddComponent<RectTransform>()->Stretch();
@@ -289,19 +325,10 @@ void Teach(gameplayTutorial* tutorial, GameObject* overlay, GameObject* control,
     tutorial->handPoint.push_back(Pointer(overlay, *control, hint));
 }
 
-// A strip with a caption on the left and its number on the right; the number label.
-Text* Tag(GameObject* canvas, const std::string& name, const std::string& caption, Vector2 anchor,
-          Vector2 position) {
-    GameObject* panel = Panel(canvas, name, anchor, position, {370, 60}, Palette::kPanel);
-    panel->GetComponent<Image>()->raycastTarget = false;
-    Label(panel, "Caption", caption, {0, 0.5f}, {120, 0}, {220, 40}, 28, Palette::kMuted);
-    return Label(panel, "Number", "", {1, 0.5f}, {-70, 0}, {120, 56}, 44, Palette::kAccent);
-}
-
-// The challenge number, shown in a career challenge only.
+// The challenge number, shown in a career challenge only, under the objective.
 Text* Challenge(GameObject* canvas) {
-    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTopRight, {-205, -262});
-    BelowBanner(number->transform()->parent()->gameObject());
+    Text* number = Tag(canvas, "ChallengePanel", "CHALLENGE", kTop,
+                       {kObjectiveX + kObjectiveSize.x / 2 - 130, kRowTwo}, {260, kChipHeight});
     number->transform()->parent()->gameObject()->SetActive(PlayerPrefHandler::mode ==
                                                            PlayerPrefHandler::Mode::Level);
     return number;
@@ -325,21 +352,22 @@ AudioSource* Ticking(GameObject* canvas) {
     return ticking;
 }
 
-// The numbers of the ride, around the rear-view mirror at the top centre; the time panel
-// shows once the bike rides against the clock.
-Zun_UIDashboardDisplay* Dashboard(GameObject* canvas) {
+// Score and speed big, the time beside the speed once the bike rides against the clock, the
+// streak chips below them while they count, the bomb bar under those in a bomb ride.
+Zun_UIDashboardDisplay* Dashboard(GameObject* canvas, GameObject* objective) {
     ConstructionScope scope;  // wired before it wakes and finds its panels
     auto* d = canvas->AddComponent<Zun_UIDashboardDisplay>();
-    d->score = TopStat(canvas, "ScorePanel", "SCORE", kTopLeft, {290, -75}, {320, 120});
-    d->speed = TopStat(canvas, "SpeedPanel", "KM/H", kTop, {-365, -75}, {270, 120});
-    d->distance = TopStat(canvas, "DistancePanel", "DISTANCE", kTop, {365, -75}, {270, 120});
-    d->timeLeft = TopStat(canvas, "TimePanel", "TIME LEFT", kTopRight, {-215, -75}, {370, 120});
+    d->score = Stat(canvas, "ScorePanel", "SCORE", kTopLeft, {290, kRowOne}, {300, 120}, 64);
+    d->speed = Stat(canvas, "SpeedPanel", "KM/H", kTop, {0, kRowOne - 7}, {250, 134}, 92);
+    d->timeLeft = Stat(canvas, "TimePanel", "TIME LEFT", kTop, {-250, kRowOne}, {220, 120}, 52);
     d->timeLeft->transform()->parent()->gameObject()->SetActive(false);
-    d->combo = Stat(canvas, "ComboPanel", "COMBO", kLeft, {170, 130}, {300, 90});
-    d->highSpeed = Stat(canvas, "HighSpeedPanel", "HIGH SPEED", kLeft, {170, 30}, {300, 90});
-    d->oppositeDirection =
-        Stat(canvas, "OppositeDirectionPanel", "ONCOMING", kLeft, {170, -70}, {300, 90});
-    d->bombSlider = UiKit::ProgressBar(canvas, "BombHealth", {0, 200}, {600, 28});
+    d->distance = Distance(objective);
+    d->combo = Streak(canvas, "ComboPanel", "COMBO", -1);
+    d->highSpeed = Streak(canvas, "HighSpeedPanel", "HIGH SPEED", 0);
+    d->oppositeDirection = Streak(canvas, "OppositeDirectionPanel", "ONCOMING", 1);
+    d->bombSlider = UiKit::ProgressBar(canvas, "BombHealth", {0, 0}, {600, 28});
+    d->bombSlider->GetComponent<RectTransform>()->Place(kTop, {0, kRowTwo - 57}, {600, 28});
+    BelowBanner(d->bombSlider->gameObject());
     d->bombSlider->gameObject()->SetActive(false);
     d->levelnum = Challenge(canvas);
     d->counterAudioSource = Ticking(canvas);
@@ -451,21 +479,23 @@ GameObject* OptionsMenu(GameObject* menu, Zun_OptionsHandler* pause) {
 RideHudCanvas BuildRideHud() {
     RideHudCanvas hud;
     hud.canvas = Canvas("GameplayCanvas");
-    hud.dashboard = Dashboard(hud.canvas);
+    GameObject* objective = ObjectivePanel(hud.canvas);
+    hud.dashboard = Dashboard(hud.canvas, objective);
     PauseButton(hud.canvas);
-    hud.objective = Objective(hud.canvas);
-    hud.progress = ProgressBar(hud.canvas, hud);
+    hud.objective = Objective(objective);
+    hud.progress = ProgressBar(objective, hud);
+    hud.lives =
+        Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {115, kRowTwo}, {200, kChipHeight});
     // On a strip like the objective's, so the count reads over a bright sky or snow.
-    GameObject* coins =
-        BelowBanner(Panel(hud.canvas, "CoinsPanel", kTopRight, {-230, -190}, {420, 60}, kBacking));
+    GameObject* coins = BelowBanner(
+        Panel(hud.canvas, "CoinsPanel", kTopLeft, {360, kRowTwo}, {270, kChipHeight}, kBacking));
     coins->GetComponent<Image>()->raycastTarget = false;
-    hud.coins = Label(coins, "Coins", "", kCentre, {0, 0}, {400, 56}, 38);
-    hud.lives = Tag(hud.canvas, "LivesPanel", "LIVES", kTopLeft, {205, -185});
-    BelowBanner(hud.lives->transform()->parent()->gameObject());
+    hud.coins = Label(coins, "Coins", "", kCentre, {0, 0}, {256, 46}, 28);
     hud.popups = NearMissPopups(hud.canvas);
-    hud.coinsPopup = Label(hud.canvas, "CoinsPopup", "+2 COINS", kCentre, {0, 220}, {600, 80}, 56,
-                           Palette::kAccent)
-                         ->gameObject();
+    // Under the coin count it adds to.
+    hud.coinsPopup = BelowBanner(Label(hud.canvas, "CoinsPopup", "+2 COINS", kTopLeft,
+                                       {255, kRowTwo - 58}, {480, 60}, 40, Palette::kAccent)
+                                     ->gameObject());
     hud.coinsPopup->AddComponent<autoClose>()->time = kCoinsPopupTime;
     hud.coinsPopup->SetActive(false);
     hud.brokenScreen = FullScreen(hud.canvas, "BrokenScreen", kBrokenGlass);

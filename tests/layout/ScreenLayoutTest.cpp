@@ -8,8 +8,11 @@
 #include <utility>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Reflect.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ads/AdSpace.hpp"
@@ -24,7 +27,9 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_OptionsHandler.hpp"
+#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/scenes/Scenes.hpp"
+#include "game/scenes/UiKit.hpp"
 #include "game/startup/Lumo_SplashScreen.hpp"
 #include "game/startup/SceneLoader.hpp"
 #include "tests/game/services/GameServicesFixture.hpp"
@@ -325,6 +330,126 @@ TEST_P(BannerBesideResultsTest, PauseAndResultsButtonsAreNeverUnderABanner) {
 
 INSTANTIATE_TEST_SUITE_P(LostAndWon, BannerBesideResultsTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
+// The riding HUD with every part of it shown at once (the clock, the streak chips, the coin
+// pop-up, the challenge number, then the bomb bar), in a one-way and a two-way ride, read at
+// the desktop sizes and a phone held upright: no two of its widgets overlap, all stay inside
+// the canvas, online none is in the banner's strip, and no label leaves its box.
+class HudLayoutTest : public ScreenLayoutTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    static constexpr std::array<std::pair<int, int>, 4> kHudWindows{
+        {{1280, 720}, {1920, 1080}, {1024, 768}, {720, 1280}}};
+    static constexpr float kEdge = 10;  // canvas units kept clear along every edge
+
+    void RideTo(PlayerPrefHandler::Mode mode, int level) {
+        SceneManager::LoadScene(0);
+        ASSERT_TRUE(RunUntil([] {
+            const GameObject* yes = FindByPath("ConsentCanvas/Dialog/YesButton");
+            return yes && yes->activeInHierarchy();
+        }));
+        Click("ConsentCanvas/Dialog/YesButton");
+        PlayerPrefs::SetInt("tutorials", 0);
+        ToScene(2);
+        PlayerPrefHandler::mode = mode;
+        PlayerPrefHandler::levelSelected(level);
+        Ride();
+    }
+
+    // Every number at its widest, and every part that shows only at times shown.
+    void EverythingShown(Mode mode) {
+        Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+        run->gameStarted = false;  // the bike keeps the numbers the test gives it
+        run->mode = mode;
+        auto* bike = FindObjectOfType<Zun_PlayerHandler>();
+        bike->currentMissionType = MissionTypes::Distance;
+        bike->score = 999999;
+        bike->speed = 388;
+        bike->distance = 88.88f;
+        bike->timeLeft = 188.8f;
+        bike->highSpeedCurrent = 88.8f;
+        bike->opposideDirectionCurrent = 88.8f;
+        bike->combo = 88;
+        FindByPath("GameplayCanvas/CoinsPopup")->SetActive(true);
+        FindByPath("GameplayCanvas/ChallengePanel")->SetActive(true);
+        Frames(2);
+    }
+
+    // The HUD's widgets as a player sees them: the canvas's shown children with a picture or a
+    // text, and each riding control on its own.
+    static std::vector<std::pair<std::string, Rect>> Widgets() {
+        std::vector<std::pair<std::string, Rect>> out;
+        const GameObject* canvas = FindByPath("GameplayCanvas");
+        std::vector<const GameObject*> parts;
+        for (const Transform* t : canvas->transform()->children()) parts.push_back(t->gameObject());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const GameObject* o = parts[i];
+            if (!o->activeSelf()) continue;
+            if (o->name == "Controls") {
+                for (const Transform* t : o->transform()->children())
+                    parts.push_back(t->gameObject());
+                continue;
+            }
+            const bool drawn =
+                o->GetComponent<Image>() || o->GetComponent<RawImage>() || o->GetComponent<Text>();
+            const auto* rect = o->GetComponent<RectTransform>();
+            if (drawn && rect && o->name != "BrokenScreen")
+                out.emplace_back(PathOf(o), rect->CanvasRect());
+        }
+        return out;
+    }
+
+    void CheckHud(const std::string& ride) {
+        const auto widgets = Widgets();
+        EXPECT_GE(widgets.size(), 18u) << ride;
+        const Rect inside{kEdge, kEdge, 1920 - 2 * kEdge, 1080 - 2 * kEdge};
+        const Rect band{0, 1080 - UiKit::kBannerBand, 1920, UiKit::kBannerBand};
+        if (GetParam()) {
+            EXPECT_TRUE(AdSpace::TopBandTaken()) << ride << ": a banner shows";
+        }
+        for (std::size_t a = 0; a < widgets.size(); ++a) {
+            const auto& [path, r] = widgets[a];
+            EXPECT_TRUE(r.x >= inside.x && r.y >= inside.y &&
+                        r.x + r.width <= inside.x + inside.width &&
+                        r.y + r.height <= inside.y + inside.height)
+                << ride << ": " << path << " leaves the canvas";
+            EXPECT_FALSE(GetParam() && Overlap(r, band))
+                << ride << ": " << path << " is in the banner's strip";
+            for (std::size_t b = a + 1; b < widgets.size(); ++b)
+                EXPECT_FALSE(Overlap(r, widgets[b].second))
+                    << ride << ": " << path << " overlaps " << widgets[b].first;
+        }
+        for (auto [w, h] : kHudWindows)
+            for (const std::string& fault : probe_.TextFaults(w, h))
+                ADD_FAILURE() << ride << ": " << fault;
+        for (const std::string& fault : LayoutProbe::UnderAds("GameplayCanvas"))
+            ADD_FAILURE() << ride << ": " << fault;
+    }
+};
+
+TEST_P(HudLayoutTest, EveryPartOfTheRideHudHasItsOwnPlaceClearOfTheBanner) {
+    const struct {
+        const char* name;
+        PlayerPrefHandler::Mode mode;
+        int level;
+        Mode shown;
+    } rides[] = {
+        {"endless one-way", PlayerPrefHandler::Mode::Endless, 0, Mode::OneWay},
+        {"two-way challenge", PlayerPrefHandler::Mode::Level, 13, Mode::TwoWay},
+        {"bomb bar", PlayerPrefHandler::Mode::Endless, 0, Mode::Bomb},
+    };
+    for (const auto& ride : rides) {
+        SCOPED_TRACE(ride.name);
+        Device::OverrideOnline(GetParam());
+        RideTo(ride.mode, ride.level);
+        Check(std::string(ride.name) + " as it starts", "GameplayCanvas");
+        EverythingShown(ride.shown);
+        CheckHud(ride.name);
+        Fresh();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineAndOffline, HudLayoutTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Online" : "Offline"; });
 
 }  // namespace
 }  // namespace velora::test

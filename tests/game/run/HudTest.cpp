@@ -158,6 +158,43 @@ TEST_F(HudTest, AnEndlessRideHasNoClockToShowOrTick) {
     EXPECT_EQ(Plays(TickActions()), 0);
 }
 
+TEST_F(HudTest, StreakPanelsShowOnlyWhileTheyCountAndOncomingOnlyInATwoWayRide) {
+    const struct {
+        const char* name;
+        Mode mode;
+        int combo;
+        float highSpeed, oncoming;
+        bool comboShown, highSpeedShown, oncomingShown;
+    } cases[] = {
+        {"nothing counts", Mode::OneWay, 0, 0, 0, false, false, false},
+        {"a combo", Mode::OneWay, 2, 0, 0, true, false, false},
+        {"fast", Mode::OneWay, 0, 3.5f, 0, false, true, false},
+        {"oncoming time in a one-way ride", Mode::OneWay, 0, 0, 2, false, false, false},
+        {"two-way, own lanes", Mode::TwoWay, 0, 1, 0, false, true, false},
+        {"two-way, against the traffic", Mode::TwoWay, 1, 0, 2, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Ride();
+        run->mode = c.mode;
+        bike->combo = c.combo;
+        bike->highSpeedCurrent = c.highSpeed;
+        bike->opposideDirectionCurrent = c.oncoming;
+        Frames(1);
+        EXPECT_EQ(Dashboard().comboMImage->gameObject()->activeInHierarchy(), c.comboShown);
+        EXPECT_EQ(Dashboard().highSpeedImage->gameObject()->activeInHierarchy(), c.highSpeedShown);
+        EXPECT_EQ(Dashboard().oppositeDirectionImage->gameObject()->activeInHierarchy(),
+                  c.oncomingShown);
+    }
+    // A streak that ends takes its panel away again.
+    bike->combo = 0;
+    bike->opposideDirectionCurrent = 0;
+    Frames(1);
+    EXPECT_FALSE(Dashboard().comboMImage->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Dashboard().oppositeDirectionImage->gameObject()->activeInHierarchy());
+}
+
 TEST_F(HudTest, TheChallengeNumberCountsFromOneInACareerOnly) {
     const struct {
         const char* name;
