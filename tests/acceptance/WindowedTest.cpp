@@ -62,9 +62,9 @@ TEST_F(WindowedTest, ConsentMenuAndRideAreDrawnInTheWindow) {
                             // window runs on the wall clock
     const Picture ride = Shot(*game, "ride.png");
     EXPECT_GT(ride.DistinctColours({0, 0, 1, 1}), 32);
-    // The sky above (offline there is no banner strip over it), the road below, and the riding
-    // controls over the road stand apart.
-    constexpr Region kSky{0.4, 0.02, 0.6, 0.12};
+    // The sky ahead under the HUD's rows (offline there is no banner strip pushing them down),
+    // the road below, and the riding controls over the road stand apart.
+    constexpr Region kSky{0.42, 0.2, 0.58, 0.26};
     constexpr Region kRoad{0.45, 0.85, 0.55, 0.95};
     constexpr Region kGasButton{0.86, 0.75, 0.96, 0.93};
     EXPECT_GT(ride.Difference(kSky, kRoad), 30);
