@@ -103,19 +103,32 @@ float PatchShade(int lane, int cell, std::size_t column) {
     return chance < 0.1f ? 0.78f : 1.1f;
 }
 
+// Cells of one shade in a row along a column merge, up to a stretch, so that the wear adds few
+// triangles and the renderer can still light the surface stretch by stretch.
 void Asphalt(Tiles& tiles, float edge, int lanes, float length, float depth) {
     const int cells = std::max(1, static_cast<int>(std::lround(length / kCell)));
     const float cellLength = length / static_cast<float>(cells);
+    const int perStretch = std::max(1, static_cast<int>(std::lround(kStretch / cellLength)));
     const float laneWidth = 2 * edge / static_cast<float>(lanes);
-    for (int cell = 0; cell < cells; ++cell) {
-        const float z0 = static_cast<float>(cell) * cellLength, z1 = z0 + cellLength;
-        for (int lane = 0; lane < lanes; ++lane) {
-            const float left = -edge + static_cast<float>(lane) * laneWidth;
-            const std::vector<Column> columns = LaneColumns(left, left + laneWidth);
-            for (std::size_t k = 0; k < columns.size(); ++k)
-                tiles.Top(columns[k].x0, columns[k].x1, z0, z1, 0, kAsphalt,
-                          columns[k].shade * PatchShade(lane, cell, k));
-        }
+    for (int lane = 0; lane < lanes; ++lane) {
+        const float left = -edge + static_cast<float>(lane) * laneWidth;
+        const std::vector<Column> columns = LaneColumns(left, left + laneWidth);
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            for (int first = 0; first < cells;) {
+                const float shade = columns[k].shade * PatchShade(lane, first, k);
+                int last = first + 1;
+                while (last < cells && last % perStretch != 0 &&
+                       columns[k].shade * PatchShade(lane, last, k) == shade)
+                    ++last;
+                tiles.Top(columns[k].x0, columns[k].x1, static_cast<float>(first) * cellLength,
+                          static_cast<float>(last) * cellLength, 0, kAsphalt, shade);
+                first = last;
+            }
+    }
+    const int stretches = (cells + perStretch - 1) / perStretch;
+    for (int i = 0; i < stretches; ++i) {
+        const float z0 = static_cast<float>(i * perStretch) * cellLength,
+                    z1 = std::min(length, static_cast<float>((i + 1) * perStretch) * cellLength);
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * edge, outer = side * (edge + kShoulderWidth);
             tiles.Top(std::min(x, outer), std::max(x, outer), z0, z1, 0, kShoulder, 1);

@@ -42,8 +42,8 @@ void Car(MeshBuilder& b, const TrafficCars& t) {
     b.RoundedBox({0, (waist + s.y) / 2 - 0.02f, cabinZ},
                  {s.x * 0.9f, s.y - waist + 0.04f, cabinLength}, kCabinRound, 1, kGlass,
                  {0.86f, suv ? 0.9f : 0.62f});
-    b.RoundedBox({0, s.y - 0.01f, cabinZ},
-                 {s.x * 0.74f, 0.06f, cabinLength * (suv ? 0.85f : 0.55f)}, 0.03f, 1, kPaint);
+    b.Box({0, s.y - 0.01f, cabinZ}, {s.x * 0.74f, 0.06f, cabinLength * (suv ? 0.85f : 0.55f)},
+          kPaint);
     if (Named(t, "Taxi")) b.Box({0, s.y + 0.1f, cabinZ}, {0.5f, 0.18f, 0.25f}, kAccent);
 }
 
@@ -80,7 +80,7 @@ void Bus(MeshBuilder& b, const TrafficCars& t) {
     b.RoundedBox({0, (clear + s.y * 0.55f) / 2, 0}, {s.x, s.y * 0.55f - clear, s.z}, kBodyRound, 1,
                  kPaint);
     b.Box({0, s.y * 0.72f, 0}, {s.x * 0.98f, s.y * 0.34f, s.z * 0.98f}, kGlass);  // window band
-    b.RoundedBox({0, s.y * 0.95f, 0}, {s.x, s.y * 0.1f, s.z}, 0.05f, 1, kPaint);
+    b.Box({0, s.y * 0.95f, 0}, {s.x, s.y * 0.1f, s.z}, kPaint);
 }
 
 std::shared_ptr<Mesh> BodyMesh(const TrafficCars& t) {
