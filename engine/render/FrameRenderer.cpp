@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -99,6 +100,7 @@ void FrameRenderer::DrawFrame(int width, int height) {
     const RenderQuality quality = RenderQuality::ForLevel(Device::GetQualityLevel());
     stats_ = {};
     ++frames_;
+    const int built = scene_->programsBuilt();
     StepParticles(quality);
     const std::vector<const Camera*> cameras = SortedCameras();
     DrawTargets(cameras, quality);
@@ -109,6 +111,17 @@ void FrameRenderer::DrawFrame(int width, int height) {
     height_ = std::max(height, 1);
     DrawPicture(cameras, quality);
     if (frames_ % 120 == 0) scene_->meshes().Prune(frames_);
+    WarmPrograms(quality);
+    stats_.programsBuilt = scene_->programsBuilt() - built;
+}
+
+void FrameRenderer::WarmPrograms(const RenderQuality& quality) {
+    if (frames_ < 2) return;  // the first frame shows as soon as it can
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::milliseconds(4);
+    while (scene_->WarmProgram(quality, frames_) &&
+           std::chrono::steady_clock::now() - start < budget) {
+    }
 }
 
 void FrameRenderer::DrawPicture(const std::vector<const Camera*>& cameras,

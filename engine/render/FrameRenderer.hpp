@@ -53,6 +53,9 @@ class FrameRenderer {
     static std::vector<const Camera*> SortedCameras();
     void StepParticles(const RenderQuality& quality);
     void DrawTargets(const std::vector<const Camera*>& cameras, const RenderQuality& quality);
+    // Some of the mesh programs a ride may need, built and compiled by the driver after the
+    // frame is drawn, a few milliseconds a frame, so none is compiled in the middle of a ride.
+    void WarmPrograms(const RenderQuality& quality);
     // The screen cameras and the UI into the bound framebuffer of the frame's size.
     void DrawPicture(const std::vector<const Camera*>& cameras, const RenderQuality& quality);
 

@@ -15,13 +15,31 @@ bool MeshPrograms::Init(std::string* error) {
     return true;
 }
 
+int MeshPrograms::Index(int lights, int projectors, int fogMode) {
+    return (fogMode * (shaders::kMaxProjectors + 1) + projectors) * (shaders::kMaxLocalLights + 1) +
+           lights;
+}
+
+std::optional<MeshPrograms::Key> MeshPrograms::Untried(int maxLights, int maxProjectors,
+                                                       std::initializer_list<int> fogModes) const {
+    maxLights = std::clamp(maxLights, 0, shaders::kMaxLocalLights);
+    maxProjectors = std::clamp(maxProjectors, 0, shaders::kMaxProjectors);
+    for (int mode : fogModes) {
+        const int fog = std::clamp(mode, 0, shaders::kFogModes - 1);
+        for (int pools = 0; pools <= maxProjectors; ++pools)
+            for (int lights = 0; lights <= maxLights; ++lights) {
+                const int i = Index(lights, pools, fog);
+                if (!variants_[i] && !failed_[i]) return Key{lights, pools, fog};
+            }
+    }
+    return std::nullopt;
+}
+
 MeshPrograms::Variant* MeshPrograms::Get(int lights, int projectors, int fogMode) {
     lights = std::clamp(lights, 0, shaders::kMaxLocalLights);
     projectors = std::clamp(projectors, 0, shaders::kMaxProjectors);
     fogMode = std::clamp(fogMode, 0, shaders::kFogModes - 1);
-    const int key =
-        (fogMode * (shaders::kMaxProjectors + 1) + projectors) * (shaders::kMaxLocalLights + 1) +
-        lights;
+    const int key = Index(lights, projectors, fogMode);
     auto& slot = variants_[key];
     if (slot || failed_[key]) return slot.get();
     auto v = std::make_unique<Variant>();
@@ -34,6 +52,7 @@ MeshPrograms::Variant* MeshPrograms::Get(int lights, int projectors, int fogMode
         return nullptr;
     }
     slot = std::move(v);
+    ++built_;
     return slot.get();
 }
 

@@ -12,6 +12,7 @@ struct RenderStats {
     int localLights = 0;  // point and spot lights of the last camera
     int particles = 0;
     int cameras = 0;
+    int programsBuilt = 0;  // mesh programs built (and compiled by the driver) in the frame
 };
 
 }  // namespace velora

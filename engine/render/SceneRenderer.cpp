@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/Light.hpp"
+#include "engine/graphics/Mesh.hpp"
 #include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
@@ -147,6 +148,42 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
+}
+
+bool SceneRenderer::WarmProgram(const RenderQuality& quality, long frame) {
+    // The scene's fog mode even while its fog is off (a garage before its ride), then no fog.
+    const auto key =
+        meshPrograms_.Untried(std::min(quality.maxLocalLights, shaders::kMaxLocalLights),
+                              quality.projectors ? shaders::kMaxProjectors : 0,
+                              {static_cast<int>(RenderSettings::active().fogMode), 0});
+    if (!key) return false;
+    MeshPrograms::Variant* v = meshPrograms_.Get(key->lights, key->projectors, key->fogMode);
+    if (!v || !warmTarget_.Ensure(4, 4)) return true;
+    bound_ = nullptr;
+    v->program.Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // Opaque, into the window and into a mirror's picture (the driver's code differs by target).
+    for (unsigned framebuffer : {0u, warmTarget_.framebuffer()}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        DrawWarmTriangle(frame);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void SceneRenderer::DrawWarmTriangle(long frame) {
+    if (!warmMesh_) {
+        warmMesh_ = std::make_shared<Mesh>();
+        warmMesh_->SetVertices({Vector3(0), Vector3(0), Vector3(0)});
+        warmMesh_->SetTriangles({0, 1, 2}, 0);
+    }
+    glBindVertexArray(meshes_.Get(warmMesh_, frame).vao);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::Clear(const Camera& camera) {

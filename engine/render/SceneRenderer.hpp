@@ -3,6 +3,7 @@
 // Draws the world as one camera sees it into the bound target: sky, lit meshes with the
 // projector pools, sprites, see-through meshes, lamp halos and particles.
 #include <glm/mat4x4.hpp>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,12 +16,14 @@
 #include "engine/render/QuadBatch.hpp"
 #include "engine/render/RenderQuality.hpp"
 #include "engine/render/RenderStats.hpp"
+#include "engine/render/RenderTarget.hpp"
 
 namespace velora {
 
 class Camera;
 class Frustum;
 class Light;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
@@ -40,6 +43,11 @@ class SceneRenderer {
     void Draw(const Camera& camera, float aspect, const RenderQuality& quality,
               const Particles& particles, long frame, RenderStats& stats);
     MeshCache& meshes() { return meshes_; }
+    int programsBuilt() const { return meshPrograms_.built(); }
+    // Builds one more mesh program variant this quality can ask for and draws a triangle of no
+    // area with it into the window and into a mirror's picture, so the driver compiles its code
+    // now rather than in the middle of a ride; false once all are built. Leaves the window bound.
+    bool WarmProgram(const RenderQuality& quality, long frame);
 
   private:
     struct View {
@@ -87,6 +95,7 @@ class SceneRenderer {
                        glm::vec4* dir) const;
     // The variant for this many lights and pools, bound and holding this pass's uniforms.
     GlProgram* UseMeshProgram(int lights, int projectors);
+    void DrawWarmTriangle(long frame);
     void DrawSprites(const Camera& camera, const View& v, const Frustum& frustum,
                      RenderStats& stats);
     void DrawTransparent(long frame, RenderStats& stats);
@@ -103,6 +112,8 @@ class SceneRenderer {
     MeshCache meshes_;
     QuadBatch batch_;
     unsigned skyVao_ = 0;
+    std::shared_ptr<Mesh> warmMesh_;  // a triangle of no area
+    RenderTarget warmTarget_;         // as a mirror's picture is stored
     std::vector<Queued> opaque_, transparent_;
     std::vector<ProjectorSlot> projectors_;
     std::vector<LightSlot> lights_;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <charconv>
@@ -181,6 +182,14 @@ struct SdlHost::Impl {
 };
 
 namespace {
+// The software renderer allocates its bins of triangles afresh every frame and frees them after;
+// glibc would give the heap's top back each time (and map large blocks afresh), and every page
+// would fault in again: a fifth of the drawing thread's time. A window's process keeps them.
+void KeepFreedHeap() {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
 void SetWindowIcon(SDL_Window* window, const HostOptions& options) {
     const int side = options.iconSize;
     if (side <= 0 || options.iconPixels.size() != static_cast<std::size_t>(side) * side * 4) return;
@@ -222,6 +231,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
         s.testGamepad = s.controllers ? VirtualGamepad::Attach(options.testGamepad, &why) : nullptr;
         if (!s.testGamepad) return fail(s.controllers ? why : "no game controller support");
     }
+    KeepFreedHeap();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

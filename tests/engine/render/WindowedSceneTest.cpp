@@ -176,5 +176,39 @@ TEST_F(WindowedSceneTest, AMirrorCameraFeedsItsRenderTargetToARawImage) {
     EXPECT_FALSE(PixelAtCanvas({960, 918}).Mostly('b')) << "low quality draws no mirror";
 }
 
+// A shader compiled in the middle of a ride is a visible hitch on a software renderer: the
+// frames before it (a garage with its fog off) build every variant the ride can need.
+TEST_F(WindowedSceneTest, AFoggyLitSceneAfterTheWarmUpFramesBuildsNoProgram) {
+    Device::SetQualityLevel(1);
+    Camera* cam = MainCamera({0, 4, 0}, {30, 0, 0});
+    auto* look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+    look->fog = false;
+    look->fogMode = FogMode::Linear;
+    int frames = 0;
+    do {
+        Runtime::Frame(1.0 / 60);
+    } while ((++frames < 3 || host_->renderer().stats().programsBuilt > 0) && frames < 2000);
+    ASSERT_LT(frames, 2000) << "the warm-up never ends";
+
+    look->fog = true;
+    look->fogStartDistance = 10;
+    look->fogEndDistance = 80;
+    Box("Road", {0, -0.5f, 20}, {30, 1, 60}, {0.6f, 0.6f, 0.6f, 1});
+    for (float z : {6.0f, 9.0f, 12.0f}) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform()->localPosition = {0, 1.5f, z};
+        Light* l = lamp->AddComponent<Light>();
+        l->range = 8;
+    }
+    GameObject* pool = GameObject::Create("Light pool");
+    pool->transform()->localPosition = {0, 2, 10};
+    pool->transform()->SetLocalEulerAngles({90, 0, 0});
+    pool->AddComponent<Projector>()->material = std::make_shared<Material>(Color{0, 1, 1, 1});
+    Draw();
+    EXPECT_EQ(host_->renderer().stats().localLights, 3);
+    EXPECT_EQ(host_->renderer().stats().programsBuilt, 0);
+    EXPECT_GT(PixelAt(*cam, {0, 0, 10}).g, 0) << "the scene is drawn";
+}
+
 }  // namespace
 }  // namespace velora::test
