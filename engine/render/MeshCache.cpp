@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/graphics/Mesh.hpp"
+#include "engine/render/Shaders.hpp"
 
 namespace velora {
 
@@ -58,8 +60,38 @@ struct Vertex {
     float position[3];
     float normal[3];
     float color[4];
+    float slot;  // the submesh's material slot
 };
+
+// A submesh's triangles with every vertex marked with its slot; a vertex an earlier submesh of
+// another slot uses is copied, so one draw can give each submesh its own material.
+std::vector<std::uint32_t> MarkSlots(std::vector<std::uint32_t> t, float slot,
+                                     std::vector<Vertex>& vertices, std::vector<Vector3>& positions,
+                                     std::vector<float>& marked, std::size_t original) {
+    std::unordered_map<std::uint32_t, std::uint32_t> copies;
+    for (std::uint32_t& i : t) {
+        if (i >= original) i = 0;
+        if (marked[i] < 0 || marked[i] == slot) {
+            marked[i] = slot;
+            vertices[i].slot = slot;
+            continue;
+        }
+        auto [it, fresh] = copies.emplace(i, static_cast<std::uint32_t>(vertices.size()));
+        if (fresh) {
+            vertices.push_back(vertices[i]);
+            vertices.back().slot = slot;
+            positions.push_back(positions[i]);
+            marked.push_back(slot);
+        }
+        i = it->second;
+    }
+    return t;
+}
 }  // namespace
+
+int MeshCache::SlotOf(int submesh) {
+    return std::min(submesh, shaders::kMaterialSlots - 1);
+}
 
 MeshCache::~MeshCache() {
     for (auto& [key, e] : entries_) Release(e);
@@ -98,17 +130,22 @@ void MeshCache::Upload(const Mesh& mesh, Entry& e) {
         const Color color = i < c.size() ? c[i] : Color::White();
         vertices[i] = {{v[i].x, v[i].y, v[i].z},
                        {normal.x, normal.y, normal.z},
-                       {color.r, color.g, color.b, color.a}};
+                       {color.r, color.g, color.b, color.a},
+                       0};
     }
+    std::vector<Vector3> positions = v;
+    std::vector<float> marked(v.size(), -1);
     std::vector<std::uint32_t> indices;
     e.submeshes.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
-        if (t.size() < 3) {
+        if (t.size() < 3 || v.empty()) {
             e.submeshes.push_back({static_cast<int>(indices.size()), 0, {}});
             continue;
         }
-        e.submeshes.push_back(AddSubmesh(v, t, indices));
+        const float slot = static_cast<float>(SlotOf(s));
+        e.submeshes.push_back(AddSubmesh(
+            positions, MarkSlots(t, slot, vertices, positions, marked, v.size()), indices));
     }
     if (!e.vao) {
         glGenVertexArrays(1, &e.vao);
@@ -132,6 +169,9 @@ void MeshCache::Upload(const Mesh& mesh, Entry& e) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, slot)));
     glBindVertexArray(0);
     e.revision = mesh.revision();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Meshes uploaded to the GPU, one vertex array each, uploaded again when their revision
-// changes and dropped once the mesh is gone or unused for a while.
+// changes and dropped once the mesh is gone or unused for a while. The submeshes' triangles lie
+// one after another in the index buffer, so one draw can cover them all.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -40,6 +41,8 @@ class MeshCache {
     ~MeshCache();
 
     const Entry& Get(const std::shared_ptr<const Mesh>& mesh, long frame);
+    // The material slot a submesh's vertices carry: its own index, the last slot for any beyond.
+    static int SlotOf(int submesh);
     void Prune(long frame);
 
   private:

@@ -313,16 +313,47 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustu
     std::sort(opaque_.begin(), opaque_.end(),
               [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
     for (const Queued& q : opaque_) {
-        for (int s = 0; s < q.renderer->mesh()->subMeshCount(); ++s) {
+        const int submeshes = q.renderer->mesh()->subMeshCount();
+        bool whole = submeshes > 1 && submeshes <= shaders::kMaterialSlots;
+        for (int s = 0; s < submeshes; ++s) {
             const Material* m = q.renderer->MaterialFor(s);
+            if (!m || !m->transparent()) continue;
             Queued part = q;
             part.submesh = s;
-            if (m && m->transparent())
-                transparent_.push_back(part);
-            else
-                DrawSubmesh(part, frame, stats);
+            transparent_.push_back(part);
+            whole = false;
+        }
+        if (whole && DrawWhole(q, frame, stats)) continue;
+        for (int s = 0; s < submeshes; ++s) {
+            const Material* m = q.renderer->MaterialFor(s);
+            if (m && m->transparent()) continue;
+            Queued part = q;
+            part.submesh = s;
+            DrawSubmesh(part, frame, stats);
         }
     }
+}
+
+bool SceneRenderer::DrawWhole(const Queued& q, long frame, RenderStats& stats) {
+    const MeshRenderer& r = *q.renderer;
+    const MeshCache::Entry& e = meshes_.Get(r.GetComponent<MeshFilter>()->mesh, frame);
+    if (e.submeshes.empty()) return false;
+    glm::vec4 scratch[3][shaders::kMaxLocalLights];
+    const bool lit =
+        LightsReaching(q.bounds, r.gameObject()->layer, scratch[0], scratch[1], scratch[2]) > 1;
+    int count = 0;
+    for (const MeshCache::Range& range : e.submeshes) {
+        if (lit && !range.chunks.empty()) return false;  // drawn in runs, each with its lights
+        count += range.count;
+    }
+    if (count == 0) return true;
+    Queued all = q;
+    all.submesh = -1;
+    glBindVertexArray(e.vao);
+    DrawRange(all, r.transform()->localToWorldMatrix(), q.bounds, e.submeshes.front().first, count,
+              stats);
+    glBindVertexArray(0);
+    return true;
 }
 
 int SceneRenderer::LightsReaching(const Bounds& box, int layer, glm::vec4* pos, glm::vec4* col,
@@ -388,11 +419,17 @@ void SceneRenderer::DrawRange(const Queued& q, const glm::mat4& model, const Bou
     if (!program) return;
     program->Set("uModel", model);
     program->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    const Material* m = r.MaterialFor(q.submesh);
+    // Each slot's material: every submesh's for a whole-mesh draw, else this submesh's in all.
+    glm::vec4 slotColors[shaders::kMaterialSlots], slotEmissions[shaders::kMaterialSlots];
     const Material fallback;
-    const Material& mat = m ? *m : fallback;
-    program->Set("uColor", mat.color);
-    program->Set("uEmission", Rgb3(mat.emissionColor));
+    for (int slot = 0; slot < shaders::kMaterialSlots; ++slot) {
+        const Material* m = r.MaterialFor(q.submesh < 0 ? slot : q.submesh);
+        const Material& mat = m ? *m : fallback;
+        slotColors[slot] = Rgb(mat.color);
+        slotEmissions[slot] = Rgb(mat.emissionColor);
+    }
+    program->SetArray("uSlotColor", slotColors, shaders::kMaterialSlots);
+    program->SetArray("uSlotEmission", slotEmissions, shaders::kMaterialSlots);
     program->Set("uSunColor", sun_ && sun_->Lights(layer) ? pass_.sunColor : Vector3(0));
     program->SetArray("uLightPosition", pos, lights);
     program->SetArray("uLightColor", col, lights);

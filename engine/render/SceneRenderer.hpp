@@ -57,7 +57,7 @@ class SceneRenderer {
     struct Queued {
         float distance;
         const MeshRenderer* renderer;
-        int submesh;
+        int submesh;  // -1: all of them, in one draw
         Bounds bounds;
     };
     struct ProjectorSlot {
@@ -87,6 +87,9 @@ class SceneRenderer {
     void PreparePass(const View& v, const RenderSettings& settings, const LightSelection& lights);
     void DrawMeshes(const Camera& camera, const View& v, const Frustum& frustum, long frame,
                     RenderStats& stats);
+    // All the opaque submeshes of a mesh in one draw, each with its material slot; false when
+    // it has to go submesh by submesh (a long one lit by several lights goes in runs).
+    bool DrawWhole(const Queued& q, long frame, RenderStats& stats);
     void DrawSubmesh(const Queued& q, long frame, RenderStats& stats);
     void DrawRange(const Queued& q, const glm::mat4& model, const Bounds& box, int first, int count,
                    RenderStats& stats);

@@ -35,17 +35,23 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;  // the vertex's submesh, so one draw covers them all
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec4 uSlotColor[8];
+uniform vec4 uSlotEmission[8];
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // the vertex's colour times its material's
+flat out vec3 vEmission;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    int slot = int(aSlot + 0.5);
+    vColor = aColor * uSlotColor[slot];
+    vEmission = uSlotEmission[slot].rgb;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -57,8 +63,7 @@ std::string MeshFragment(int lights, int projectors, int fogMode) {
            std::to_string(projectors) + "\n" + R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec3 vEmission;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;   // the way the sunlight travels
 uniform vec3 uSunColor;       // black where the sun does not light this draw
@@ -76,7 +81,7 @@ uniform vec4 uProjectorDirection[PROJECTORS];
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 base = uColor.rgb * vColor.rgb;
+    vec3 base = vColor.rgb;
 #if PROJECTORS > 0
     for (int i = 0; i < PROJECTORS; ++i) {
         vec4 p = uProjector[i] * vec4(vWorld, 1.0);
@@ -97,9 +102,9 @@ void main() {
         light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fall * fall * t * t * (3.0 - 2.0 * t));
     }
 #endif
-    vec3 color = base * light + uEmission;
+    vec3 color = base * light + vEmission;
     float visibility = fogVisibility(distance(vWorld, uCameraPosition));
-    fragColor = vec4(mix(uFogColor.rgb, color, visibility), uColor.a * vColor.a);
+    fragColor = vec4(mix(uFogColor.rgb, color, visibility), vColor.a);
 }
 )";
 }

@@ -19,5 +19,6 @@ std::string QuadFragment(int fogMode);
 constexpr int kMaxLocalLights = 8;
 constexpr int kMaxProjectors = 4;
 constexpr int kFogModes = 4;
+constexpr int kMaterialSlots = 8;  // the materials one mesh draw can take
 
 }  // namespace velora::shaders

@@ -8,6 +8,7 @@
 #include "WindowedFixture.hpp"
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/MeshBuilder.hpp"
+#include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
 #include "engine/graphics/Projector.hpp"
 #include "engine/graphics/RenderSettings.hpp"
@@ -174,6 +175,37 @@ TEST_F(WindowedSceneTest, AMirrorCameraFeedsItsRenderTargetToARawImage) {
     Device::SetQualityLevel(0);
     Draw();
     EXPECT_FALSE(PixelAtCanvas({960, 918}).Mostly('b')) << "low quality draws no mirror";
+}
+
+// A mesh of several opaque materials goes in one draw, each submesh still in its own colour,
+// even where two submeshes share vertices.
+TEST_F(WindowedSceneTest, AMeshOfTwoMaterialsIsOneDrawInBothColours) {
+    Camera* cam = MainCamera({0, 0, 0});
+    Sun();
+    const auto quad = MeshBuilder().Quad({0, 0, 10}, {6, 6}, 0, {-90, 0, 0}).Build("Quad");
+    GameObject* o = GameObject::Create("Two colours");
+    auto* r = MeshRenderer::Attach(o, quad, {Material({0.9f, 0.1f, 0.1f, 1})});
+    Draw();
+    const int oneMaterial = host_->renderer().stats().drawCalls;
+
+    const std::vector<std::uint32_t> t = quad->GetTriangles(0);
+    ASSERT_EQ(t.size(), 6u);
+    auto split = std::make_shared<Mesh>(*quad);
+    split->SetTriangles({t[0], t[1], t[2]}, 0);
+    split->SetTriangles({t[3], t[4], t[5]}, 1);
+    o->GetComponent<MeshFilter>()->mesh = split;
+    r->materials = {Material({0.9f, 0.1f, 0.1f, 1}), Material({0.1f, 0.1f, 0.9f, 1})};
+    Draw();
+    EXPECT_EQ(host_->renderer().stats().drawCalls, oneMaterial);
+    int red = 0, blue = 0;
+    for (Vector2 corner :
+         {Vector2(-2.2f, -2.2f), Vector2(2.2f, -2.2f), Vector2(2.2f, 2.2f), Vector2(-2.2f, 2.2f)}) {
+        const Rgb p = PixelAt(*cam, {corner.x, corner.y, 10});
+        red += p.Mostly('r');
+        blue += p.Mostly('b');
+    }
+    EXPECT_GE(red, 1);
+    EXPECT_GE(blue, 1);
 }
 
 // A shader compiled in the middle of a ride is a visible hitch on a software renderer: the
