@@ -4,6 +4,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Math.hpp"
@@ -33,8 +34,15 @@ class GlProgram {
   private:
     int Location(const char* name);
 
+    // Looked up by the name as given, without making a string of it on every draw.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
     unsigned id_ = 0;
-    std::unordered_map<std::string, int> locations_;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace velora
