@@ -492,10 +492,11 @@ RideHudCanvas BuildRideHud() {
     coins->GetComponent<Image>()->raycastTarget = false;
     hud.coins = Label(coins, "Coins", "", kCentre, {0, 0}, {256, 46}, 28);
     hud.popups = NearMissPopups(hud.canvas);
-    // Under the coin count it adds to.
-    hud.coinsPopup = BelowBanner(Label(hud.canvas, "CoinsPopup", "+2 COINS", kTopLeft,
-                                       {255, kRowTwo - 58}, {480, 60}, 40, Palette::kAccent)
-                                     ->gameObject());
+    // Under the coin count it adds to, on a strip like it.
+    hud.coinsPopup = BelowBanner(
+        Panel(hud.canvas, "CoinsPopup", kTopLeft, {155, kRowTwo - 58}, {280, 56}, kBacking));
+    hud.coinsPopup->GetComponent<Image>()->raycastTarget = false;
+    Label(hud.coinsPopup, "Label", "+2 COINS", kCentre, {0, 0}, {270, 52}, 36, Palette::kAccent);
     hud.coinsPopup->AddComponent<autoClose>()->time = kCoinsPopupTime;
     hud.coinsPopup->SetActive(false);
     hud.brokenScreen = FullScreen(hud.canvas, "BrokenScreen", kBrokenGlass);
