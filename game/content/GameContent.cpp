@@ -35,7 +35,9 @@ void GameContent::Load() {
     loaded.missions = std::move(missions.missions);
     loaded.endless = std::move(missions.endless);
     loaded.road = RoadLoader::Load();
-    loaded.trafficCars = TrafficLoader::Load(clips);
+    TrafficLoader::Loaded traffic = TrafficLoader::Load(clips);
+    loaded.traffic = traffic.settings;
+    loaded.trafficCars = std::move(traffic.cars);
     loaded.environments = EnvironmentsLoader::Load(loaded.road);
     loaded.pickups = PickupsLoader::Load(clips);
     loaded.gameplay = GameplayLoader::Load();

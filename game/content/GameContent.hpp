@@ -15,6 +15,7 @@
 #include "game/run/PickupSettings.hpp"
 #include "game/run/RoadSettings.hpp"
 #include "game/run/TrafficCars.hpp"
+#include "game/run/TrafficSettings.hpp"
 #include "game/run/Zun_PlayerCars.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 
@@ -35,6 +36,7 @@ class GameContent {
     std::vector<MissionInformation> missions;
     MissionInformation endless;
     RoadSettings road;
+    TrafficSettings traffic;
     std::vector<TrafficCars> trafficCars;
     std::vector<Environment> environments;  // env1..env4
     PickupSettings pickups;

@@ -7,15 +7,17 @@ namespace velora {
 
 using namespace content;
 
-std::vector<TrafficCars> TrafficLoader::Load(const ClipCatalog& clips) {
+TrafficLoader::Loaded TrafficLoader::Load(const ClipCatalog& clips) {
     std::string path;
     const Value doc = LoadFile(kFile, path);
     ObjectReader r(doc, path, "");
-    std::vector<TrafficCars> cars;
-    RequireObjects(r, "trafficCars", cars, [&](ObjectReader& o, TrafficCars& c) {
+    Loaded loaded;
+    RequirePositive(r, "carsPerKilometre", loaded.settings.carsPerKilometre);
+    RequireAtLeast(r, "firstCarsAfter", loaded.settings.firstCarsAfter, 0);
+    RequireObjects(r, "trafficCars", loaded.cars, [&](ObjectReader& o, TrafficCars& c) {
         o.Require("name", c.name);
         RequireChoice(o, "kind", c.kind, {"car", "van", "truck", "bus"});
-        RequirePositive(o, "frequence", c.frequence);
+        RequirePositive(o, "share", c.share);
         RequirePositive(o, "speedMultiply", c.speedMultiply);
         RequireSize(o, "bodySize", c.bodySize);
         RequirePositive(o, "wheelRadius", c.wheelRadius);
@@ -25,7 +27,7 @@ std::vector<TrafficCars> TrafficLoader::Load(const ClipCatalog& clips) {
         clips.Require(o, "engineSound", c.engineSound);
     });
     r.Finish();
-    return cars;
+    return loaded;
 }
 
 }  // namespace velora

@@ -9,6 +9,7 @@ void TrafficCars::Describe(Reflector& r) {
     r.Field("name", name);
     r.Field("kind", kind);
     r.Field("frequence", frequence);
+    r.Field("share", share);
     r.Field("speedMultiply", speedMultiply);
     r.Field("bodySize", bodySize);
     r.Computed("trafficCar", [this] { return trafficCar.name; });

@@ -16,6 +16,7 @@ struct TrafficCars {
     std::string name;
     std::string kind;         // "car", "van", "truck" or "bus"
     int frequence = 1;        // copies in the pool
+    int share = 0;            // authored weight of this type when the pool sizes itself
     float speedMultiply = 0;  // forward speed, m/s
     Vector3 bodySize{};       // body box: width, height, length; it stands on the road
     float wheelRadius = 0;

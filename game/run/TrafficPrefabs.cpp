@@ -93,10 +93,13 @@ std::vector<GameObject*> TrafficPrefabs::LaneSets(GameObject* parent,
     return sets;
 }
 
-Zun_TrafficPooling* TrafficPrefabs::TrafficPool(Camera* main, const std::vector<TrafficCars>& types,
+Zun_TrafficPooling* TrafficPrefabs::TrafficPool(Camera* main, const TrafficSettings& settings,
+                                                const std::vector<TrafficCars>& types,
                                                 std::vector<GameObject*> linesSet,
                                                 AudioMixerGroup* mixer) {
     Zun_TrafficPooling* pool = MakePool("Traffic Pooling", main, std::move(linesSet));
+    pool->carsPerKilometre = settings.carsPerKilometre;
+    pool->initwait = WaitForSeconds(settings.firstCarsAfter);
     pool->trafficCars = types;
     for (TrafficCars& type : pool->trafficCars) type.trafficCar = Car(type, mixer);
     return pool;

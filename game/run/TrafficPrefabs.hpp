@@ -8,6 +8,7 @@
 #include "game/run/Environment.hpp"
 #include "game/run/PickupSettings.hpp"
 #include "game/run/TrafficCars.hpp"
+#include "game/run/TrafficSettings.hpp"
 
 namespace velora {
 
@@ -28,8 +29,9 @@ class TrafficPrefabs {
     // One set per environment under `parent`, its children the lane markers in lane order.
     static std::vector<GameObject*> LaneSets(GameObject* parent,
                                              const std::vector<Environment>& environments);
-    // The traffic pool of every type, each with its template.
-    static Zun_TrafficPooling* TrafficPool(Camera* main, const std::vector<TrafficCars>& types,
+    // The traffic pool of every type, each with its template, as busy as `settings` says.
+    static Zun_TrafficPooling* TrafficPool(Camera* main, const TrafficSettings& settings,
+                                           const std::vector<TrafficCars>& types,
                                            std::vector<GameObject*> linesSet,
                                            AudioMixerGroup* mixer);
     // The pool whose one object is the life pickup; it is made at once, so the run can hand

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/run/Zun_TrafficPooling.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
@@ -59,7 +63,34 @@ void Zun_TrafficPooling::Assign_Lines() {
     for (Transform* marker : linesSet[set]->transform()->children()) lines.push_back(marker);
 }
 
+int Zun_TrafficPooling::PoolSize() const {
+    const float stretch = (static_cast<float>(farDistance) + kBehind) / 1000;
+    return static_cast<int>(
+        std::ceil(carsPerKilometre * stretch * static_cast<float>(lines.size())));
+}
+
+// Largest remainders: the copies add up to `cars` and follow the shares as closely as whole
+// cars can.
+void Zun_TrafficPooling::ShareOut(int cars) {
+    int total = 0;
+    for (const TrafficCars& type : trafficCars) total += std::max(type.share, 0);
+    if (total == 0) return;
+    std::vector<std::pair<int, std::size_t>> remainders;
+    int given = 0;
+    for (std::size_t i = 0; i < trafficCars.size(); ++i) {
+        const int weighted = cars * std::max(trafficCars[i].share, 0);
+        trafficCars[i].frequence = weighted / total;
+        given += trafficCars[i].frequence;
+        remainders.emplace_back(weighted % total, i);
+    }
+    std::stable_sort(remainders.begin(), remainders.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t k = 0; given < cars && k < remainders.size(); ++k, ++given)
+        ++trafficCars[remainders[k].second].frequence;
+}
+
 void Zun_TrafficPooling::CreateTraffic() {
+    if (carsPerKilometre > 0) ShareOut(PoolSize());
     for (TrafficCars& type : trafficCars) {
         for (int copy = 0; copy < type.frequence; ++copy) {
             GameObject* object = Instantiate(type.trafficCar);
@@ -143,6 +174,8 @@ void Zun_TrafficPooling::Describe(Reflector& r) {
     r.Field("trafficCars", trafficCars);
     r.Field("_trafficCars", _trafficCars);
     r.Field("farDistance", farDistance);
+    r.Field("carsPerKilometre", carsPerKilometre);
+    r.Computed("PoolSize", [this] { return PoolSize(); });
     r.Computed("animateNow", [this] { return animateNow(); });
     r.Method("Assign_Lines", &Zun_TrafficPooling::Assign_Lines);
     r.Method("CreateTraffic", &Zun_TrafficPooling::CreateTraffic);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A fixed set of traffic cars made once, 9 s into the ride. Every half second of game time
+// A fixed set of traffic cars made once, `initwait` into the ride, as many as the lanes hold at
+// `carsPerKilometre` over the stretch the pool keeps them in. Every half second of game time
 // each car that has dropped more than 15 behind the camera, or is more than `farDistance`
 // ahead of it, is placed again on a random lane 100 to 299 ahead; a placed car that would
 // overlap another active car is switched off until its next turn. With one pooled object
@@ -40,6 +41,9 @@ class Zun_TrafficPooling final : public Component {
     std::vector<TrafficCars> trafficCars;
     std::vector<Zun_TrafficCar*> _trafficCars;
     int farDistance = 325;
+    // Cars per kilometre of each lane from kBehind behind the camera to farDistance ahead; 0
+    // keeps every type's `frequence` as its number of copies.
+    float carsPerKilometre = 0;
 
     // What the run controller says (Zun_GamePlayHandler writes them at start, spawn and start
     // signal); cars read the mode and lighting from their pool.
@@ -49,6 +53,8 @@ class Zun_TrafficPooling final : public Component {
 
     bool animateNow() const { return gameStarted; }
 
+    // Cars the lanes hold at carsPerKilometre over the stretch the pool keeps them in.
+    int PoolSize() const;
     void Assign_Lines();
     void CreateTraffic();
     void AnimateTraffic();
@@ -65,6 +71,7 @@ class Zun_TrafficPooling final : public Component {
     Routine Initialise();
     Routine PlaceForever();
     bool Placeable(const Zun_TrafficCar& car) const;
+    void ShareOut(int cars);
 
     static inline Zun_TrafficPooling* instance_ = nullptr;
     float rigidbodyMass_ = 0;  // the last mass asked for; cars made later take it too

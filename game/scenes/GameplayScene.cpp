@@ -273,8 +273,8 @@ void BuildGameplayScene(const SceneOptions& options) {
     Road(camera, content, look);
     std::vector<GameObject*> lanes =
         TrafficPrefabs::LaneSets(GameObject::Create("Lanes"), content.environments);
-    Zun_TrafficPooling* traffic =
-        TrafficPrefabs::TrafficPool(camera, content.trafficCars, lanes, VehicleSoundsGroup());
+    Zun_TrafficPooling* traffic = TrafficPrefabs::TrafficPool(
+        camera, content.traffic, content.trafficCars, lanes, VehicleSoundsGroup());
     Zun_TrafficPooling* lifePickups =
         TrafficPrefabs::LifePickupPool(camera, content.pickups, lanes);
     CheckpointMission* gate = Checkpoints(content.pickups.checkpoint);

@@ -139,6 +139,8 @@ void AutoPilot::AddRider(Zun_PlayerHandler& bike, const MissionManager& missions
         rider->passBeside = PassBeside(bike);
         rider->passSpeed = kPassSpeed;
     }
+    // The endless ride scores near misses at any speed: the rider brushes cars flat out.
+    if (mission.missionTypes == MissionTypes::Endless) rider->passBeside = PassBeside(bike);
     if (mission.missionTypes == MissionTypes::MaintainSpeed)
         rider->SetSpeedWindow(static_cast<float>(mission.maintainMinSpeed),
                               static_cast<float>(mission.maintainMaxSpeed));

@@ -139,6 +139,31 @@ TEST_F(RideTest, AChallengeStillLockedOnTheProfileIsRefusedUnlessTheTestAidOpens
     EXPECT_EQ(game->Wait(), 0);
 }
 
+// The built-in rider flat out on an endless ride: traffic to brush past from the first seconds,
+// whatever the seed.
+TEST_F(RideTest, EveryEndlessRideMeetsNearMissesWithinItsFirstTwentySeconds) {
+    for (int seed = 1; seed <= 5; ++seed) {
+        const std::string data = (dataDir() / std::to_string(seed)).string();
+        auto game = Start({"--headless", "--automation", "--autoplay", "--mode", "endless",
+                           "--offline", "--seed", std::to_string(seed), "--data-dir", data,
+                           "--assets", Assets().string()});
+        ASSERT_GT(AdvanceToScene(*game, 3, 30), 0) << "seed " << seed;
+        for (int i = 0; i < 40 && !Inspect(*game, "Zun_GamePlayHandler")["gameStarted"]; ++i)
+            Advance(*game, 0.25);
+        ASSERT_TRUE(Inspect(*game, "Zun_GamePlayHandler")["gameStarted"]) << "seed " << seed;
+        double riding = 0;
+        int nearMisses = 0;
+        while (riding < 20 && nearMisses == 0) {
+            Advance(*game, 0.5);
+            riding += 0.5;
+            nearMisses = Inspect(*game, "Zun_PlayerHandler")["nearMisses"].get<int>();
+        }
+        EXPECT_GT(nearMisses, 0) << "seed " << seed << ": none in the first 20 s";
+        Ok(*game, {{"cmd", "quit"}});
+        EXPECT_EQ(game->Wait(), 0);
+    }
+}
+
 TEST_F(RideTest, ARidePausedThroughTheProtocolStandsStillUntilResumed) {
     auto game = Launch({"--autoplay", "--mode", "endless"});
     ASSERT_GT(AdvanceToScene(*game, 3, 30), 0);

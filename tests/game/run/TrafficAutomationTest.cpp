@@ -27,16 +27,17 @@ TEST_F(TrafficAutomationTest, InspectShowsTheDataModelAndCallsReachThePools) {
     Zun_RoadPooling* road = RoadPrefabs::RoadPool(camera, content().road, content().pickups,
                                                   content().environments.at(0), -60);
     Zun_TrafficPooling* traffic = TrafficPrefabs::TrafficPool(
-        camera, content().trafficCars, TrafficPrefabs::LaneSets(nullptr, content().environments),
-        nullptr);
+        camera, content().traffic, content().trafficCars,
+        TrafficPrefabs::LaneSets(nullptr, content().environments), nullptr);
     Fill(traffic);
     Advance(0.3);
 
     ExpectFields(road, {"reference", "animateNow", "roadAmountInPool", "roadLength",
                         "automaticRoadLength", "manualRoadLength", "asphaltLayer", "roadObjects",
                         "roads", "roadWidth", "index", "main", "wait", "initWait"});
-    ExpectFields(traffic, {"reference", "linesSet", "lines", "main", "initwait", "trafficCars",
-                           "_trafficCars", "farDistance", "animateNow"});
+    ExpectFields(traffic,
+                 {"reference", "linesSet", "lines", "main", "initwait", "trafficCars",
+                  "_trafficCars", "farDistance", "carsPerKilometre", "PoolSize", "animateNow"});
     ExpectFields(
         traffic->_trafficCars.at(0),
         {"rigid",       "bodyCollider",      "triggerCollider", "immobilized",  "changingLines",
@@ -49,7 +50,8 @@ TEST_F(TrafficAutomationTest, InspectShowsTheDataModelAndCallsReachThePools) {
     EXPECT_EQ(roadFields.find("roads")->asArray().size(), content().road.roadObjects.size());
     EXPECT_EQ(roadFields.find("roadLength")->asArray().at(0).asDouble(), 60);
     const Value types = ComponentRegistry(traffic).Fields().find("trafficCars")->asArray().at(0);
-    EXPECT_EQ(types.find("frequence")->asInt(), content().trafficCars.at(0).frequence);
+    EXPECT_EQ(types.find("frequence")->asInt(), traffic->trafficCars.at(0).frequence);
+    EXPECT_EQ(types.find("share")->asInt(), content().trafficCars.at(0).share);
 
     Value result;
     std::string error;

@@ -232,15 +232,52 @@ TEST_F(TrafficPoolingTest, MassChangesReachEveryPooledCarEvenOnesMadeLater) {
         EXPECT_EQ(car->rigid->mass, 7.5f) << "active and switched-off cars alike";
 }
 
+// How many cars the pool makes for a stretch and lanes, and how the shares split them.
+struct Sizing {
+    int farDistance;
+    std::vector<float> lanes;
+    float carsPerKilometre;
+    std::vector<int> shares;
+    std::vector<int> copies;
+};
+const Sizing kSizings[] = {
+    {325, {-5.25f, -1.75f, 1.75f, 5.25f}, 10, {3, 1}, {11, 3}},  // 13.6 cars: 14
+    {485, {-1.75f, 1.75f, 5.25f}, 10, {1, 1, 1}, {5, 5, 5}},     // a farther look, fewer lanes
+    {325, {1.75f}, 20, {1, 0, 2}, {2, 0, 5}},  // 6.8 cars: 7; a type with no share has none
+    {325, {1.75f, 5.25f}, 0, {1, 1}, {2, 2}},  // unsized: the copies as given
+};
+
+TEST_F(TrafficPoolingTest, ThePoolHoldsWhatItsLanesTakeOverTheStretchItKeepsCarsIn) {
+    for (const Sizing& c : kSizings) {
+        Zun_TrafficPooling* pool = Pool(2, c.lanes);
+        pool->farDistance = c.farDistance;
+        pool->carsPerKilometre = c.carsPerKilometre;
+        pool->trafficCars.resize(c.shares.size(), pool->trafficCars.at(0));
+        for (std::size_t i = 0; i < c.shares.size(); ++i) pool->trafficCars[i].share = c.shares[i];
+        Fill(pool);
+        int total = 0;
+        for (std::size_t i = 0; i < c.copies.size(); ++i) {
+            EXPECT_EQ(pool->trafficCars[i].frequence, c.copies[i])
+                << "type " << i << " at look-ahead " << c.farDistance;
+            total += c.copies[i];
+        }
+        EXPECT_EQ(static_cast<int>(pool->_trafficCars.size()), total);
+        pool->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(TrafficPoolingTest, PoolOfContentTypesHoldsEveryCopyAndDisableObjectsSwitchesThemOff) {
     auto* pool = TrafficPrefabs::TrafficPool(
-        camera, content().trafficCars, TrafficPrefabs::LaneSets(nullptr, content().environments),
-        nullptr);
+        camera, content().traffic, content().trafficCars,
+        TrafficPrefabs::LaneSets(nullptr, content().environments), nullptr);
     Fill(pool);
-    std::size_t expected = 0;
-    for (const TrafficCars& t : content().trafficCars)
-        expected += static_cast<std::size_t>(t.frequence);
-    ASSERT_EQ(pool->_trafficCars.size(), expected);
+    ASSERT_EQ(static_cast<int>(pool->_trafficCars.size()), pool->PoolSize());
+    std::size_t copies = 0;
+    for (const TrafficCars& t : pool->trafficCars) {
+        EXPECT_GT(t.frequence, 0) << t.name << " is on the road";
+        copies += static_cast<std::size_t>(t.frequence);
+    }
+    EXPECT_EQ(copies, pool->_trafficCars.size());
     EXPECT_EQ(pool->lines.size(), content().environments[0].lines.size());
     CameraAt(20);
     pool->gameStarted = true;
@@ -253,8 +290,8 @@ TEST_F(TrafficPoolingTest, PoolOfContentTypesHoldsEveryCopyAndDisableObjectsSwit
 TEST_F(TrafficPoolingTest, EnvironmentChoosesTheLaneSet) {
     PlayerPrefHandler::enviroments = PlayerPrefHandler::env::env3;
     auto* pool = TrafficPrefabs::TrafficPool(
-        camera, content().trafficCars, TrafficPrefabs::LaneSets(nullptr, content().environments),
-        nullptr);
+        camera, content().traffic, content().trafficCars,
+        TrafficPrefabs::LaneSets(nullptr, content().environments), nullptr);
     pool->Assign_Lines();
     const std::vector<float>& xs = content().environments[2].lines;
     ASSERT_EQ(pool->lines.size(), xs.size());
@@ -268,7 +305,7 @@ std::vector<float> Ride(unsigned seed) {
     Random::InitState(seed);
     auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
     auto* pool = TrafficPrefabs::TrafficPool(
-        camera, GameContent::Get().trafficCars,
+        camera, GameContent::Get().traffic, GameContent::Get().trafficCars,
         TrafficPrefabs::LaneSets(nullptr, GameContent::Get().environments), nullptr);
     pool->gameStarted = true;
     std::vector<float> trace;
