@@ -137,7 +137,7 @@ bool CheckLevel(const LaunchOptions& o) {
 // A career ride of --autoplay needs its challenge open on this profile, as the career list
 // would; --unlock-level opens it. The first visit's seeding happens here as it would there.
 bool CheckLevelOpen(const LaunchOptions& o) {
-    if (!o.autoplay || !o.level || o.mode == "endless") return true;
+    if (!o.autoplay || !o.level || o.mode != "career") return true;
     MissionSelectionManager::SeedCareerOnce(static_cast<int>(GameContent::Get().missions.size()));
     const int selected = PlayerPrefHandler::levelSelected();
     PlayerPrefHandler::levelSelected(*o.level - 1);
@@ -237,7 +237,8 @@ int Launch(const LaunchOptions& o) {
     if (o.autoplay) {
         ConstructionScope scope;
         auto* pilot = GameObject::Create("AutoPilot")->AddComponent<AutoPilot>();
-        pilot->endless = o.mode == "endless";
+        pilot->endless = o.mode == "endless" || o.mode == "two-way";
+        pilot->twoWay = o.mode == "two-way";
         if (o.level) pilot->level = *o.level - 1;
     }
     SceneManager::LoadScene(0);

@@ -10,7 +10,7 @@ struct LaunchOptions {
     bool headless = false;
     bool automation = false;
     bool autoplay = false;
-    std::string mode = "career";  // of the autoplay ride: "endless" or "career"
+    std::string mode = "career";  // of the autoplay ride: "endless", "two-way" or "career"
     std::optional<int> level;     // career challenge number, 1-based
     bool unlockLevel = false;     // test aid: open the --level challenge on this profile
     bool json = false;            // the autoplay result as JSON

@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay,
                  "Play through the screens, ride with the built-in rider and print the result")
         ->group(kTest);
-    cli.add_option("--mode", o.mode, "Ride of --autoplay: endless, or a career challenge")
-        ->check(CLI::IsMember({"endless", "career"}))
+    cli.add_option("--mode", o.mode,
+                   "Ride of --autoplay: endless, two-way (endless against oncoming traffic), or "
+                   "a career challenge")
+        ->check(CLI::IsMember({"endless", "two-way", "career"}))
         ->group(kTest);
     cli.add_option("--level", o.level,
                    "Career challenge of --autoplay, numbered as the career list shows it "

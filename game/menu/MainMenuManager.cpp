@@ -45,14 +45,19 @@ void MainMenuManager::Awake() {
 }
 
 void MainMenuManager::RestoreLastRide() {
-    PlayerPrefHandler::mode = PlayerPrefHandler::lastRideMode() == static_cast<int>(Mode::Endless)
-                                  ? Mode::Endless
-                                  : Mode::Level;
+    const int last = PlayerPrefHandler::lastRideMode();
+    PlayerPrefHandler::endlessTwoWay = last == PlayerPrefHandler::kLastRideTwoWayEndless;
+    PlayerPrefHandler::mode =
+        last == static_cast<int>(Mode::Endless) || PlayerPrefHandler::endlessTwoWay ? Mode::Endless
+                                                                                    : Mode::Level;
     Env_Select(PlayerPrefHandler::lastRideHighway());
 }
 
 void MainMenuManager::RememberRide() {
-    PlayerPrefHandler::lastRideMode(static_cast<int>(PlayerPrefHandler::mode));
+    const bool twoWay =
+        PlayerPrefHandler::mode == Mode::Endless && PlayerPrefHandler::endlessTwoWay;
+    PlayerPrefHandler::lastRideMode(twoWay ? PlayerPrefHandler::kLastRideTwoWayEndless
+                                           : static_cast<int>(PlayerPrefHandler::mode));
     PlayerPrefHandler::lastRideHighway(static_cast<int>(PlayerPrefHandler::enviroments));
 }
 
@@ -268,16 +273,25 @@ void MainMenuManager::ReturnFromSettings() {
 
 void MainMenuManager::SelectModeEndless() {
     PlayerPrefHandler::mode = Mode::Endless;
+    PlayerPrefHandler::endlessTwoWay = false;
+}
+void MainMenuManager::SelectModeTwoWayEndless() {
+    PlayerPrefHandler::mode = Mode::Endless;
+    PlayerPrefHandler::endlessTwoWay = true;
 }
 void MainMenuManager::SelectModeLevels() {
     PlayerPrefHandler::mode = Mode::Level;
+    PlayerPrefHandler::endlessTwoWay = false;
 }
 
+// Markers: 0 career, 1 endless, 2 (when there) two-way endless.
 void MainMenuManager::SelectiveMethod() {
     if (selectiveButton.size() < 2) return;
     const bool endless = PlayerPrefHandler::mode == Mode::Endless;
-    if (selectiveButton[1]) selectiveButton[1]->SetActive(endless);
+    const bool twoWay = endless && PlayerPrefHandler::endlessTwoWay && selectiveButton.size() > 2;
     if (selectiveButton[0]) selectiveButton[0]->SetActive(!endless);
+    if (selectiveButton[1]) selectiveButton[1]->SetActive(endless && !twoWay);
+    if (selectiveButton.size() > 2 && selectiveButton[2]) selectiveButton[2]->SetActive(twoWay);
 }
 
 void MainMenuManager::Env_Select(int count) {
@@ -397,6 +411,7 @@ void MainMenuManager::Describe(Reflector& r) {
     r.Method("EnablePanel", &MainMenuManager::EnablePanel);
     r.Method("BackButton", &MainMenuManager::BackButton);
     r.Method("SelectModeEndless", &MainMenuManager::SelectModeEndless);
+    r.Method("SelectModeTwoWayEndless", &MainMenuManager::SelectModeTwoWayEndless);
     r.Method("SelectModeLevels", &MainMenuManager::SelectModeLevels);
     r.Method("SelectiveMethod", &MainMenuManager::SelectiveMethod);
     r.Method("Env_Select", &MainMenuManager::Env_Select);

@@ -72,6 +72,7 @@ class MainMenuManager final : public Component {
     void EnablePanel(PanelInfo panel);
     void BackButton();
     void SelectModeEndless();
+    void SelectModeTwoWayEndless();
     void SelectModeLevels();
     void SelectiveMethod();
     void Env_Select(int count);

@@ -81,6 +81,8 @@ void MissionManager::ChooseMission() {
         selectedMission = level;
     } else {
         currentMission = endless;
+        // The menu's two-way endless ride is the same record against oncoming traffic.
+        if (PlayerPrefHandler::endlessTwoWay) currentMission.twoWay = true;
         selectedMission = 0;
     }
     currentMissionType = currentMission.missionTypes;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/profile/PlayerPrefHandler.hpp"
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/DateTime.hpp"
@@ -10,6 +11,10 @@
 namespace velora {
 
 namespace {
+const char* EndlessBestKey(bool twoWay) {
+    return twoWay ? "bestEndlessDistanceTwoWay" : "bestEndlessDistance";
+}
+
 std::string Keyed(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
@@ -113,6 +118,17 @@ int PlayerPrefHandler::autoRace() {
 void PlayerPrefHandler::autoRace(int value) {
     PlayerPrefs::SetInt("autoRace", value);
 }
+float PlayerPrefHandler::bestEndlessDistance(bool twoWay) {
+    // An edited profile's negative or non-finite record reads as none.
+    const float km = PlayerPrefs::GetFloat(EndlessBestKey(twoWay), 0);
+    return std::isfinite(km) && km > 0 ? km : 0;
+}
+bool PlayerPrefHandler::RecordEndlessDistance(bool twoWay, float km) {
+    if (!(km > bestEndlessDistance(twoWay))) return false;
+    PlayerPrefs::SetFloat(EndlessBestKey(twoWay), km);
+    return true;
+}
+
 int PlayerPrefHandler::lastRideMode() {
     return PlayerPrefs::GetInt("LastRideMode", -1);
 }
@@ -151,6 +167,7 @@ void PlayerPrefHandler::ResetMemory() {
     mode = Mode::Level;
     enviroments = env::env1;
     typeForVideo = typeForInterstital::none;
+    endlessTwoWay = false;
     updateCashDelegate().Clear();
     ReportedKeys().clear();
 }

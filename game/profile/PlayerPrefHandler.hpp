@@ -18,6 +18,8 @@ class PlayerPrefHandler {
     static inline Mode mode = Mode::Level;
     static inline env enviroments = env::env1;
     static inline typeForInterstital typeForVideo = typeForInterstital::none;
+    // An endless ride with oncoming traffic on the left half of the road.
+    static inline bool endlessTwoWay = false;
     static Event<>& updateCashDelegate();
 
     static int coins();
@@ -46,8 +48,13 @@ class PlayerPrefHandler {
     static void controlsValue(int value);
     static int autoRace();
     static void autoRace(int value);
+    // The longest endless ride in km, one record per traffic direction; 0 before the first.
+    static float bestEndlessDistance(bool twoWay);
+    // Keeps `km` when it beats the record; true when it did.
+    static bool RecordEndlessDistance(bool twoWay, float km);
     // The last ride started from the menu, for "ride again": its mode (-1 before the first
-    // ride) and its highway.
+    // ride, kLastRideTwoWayEndless for a two-way endless ride) and its highway.
+    static constexpr int kLastRideTwoWayEndless = 2;
     static int lastRideMode();
     static void lastRideMode(int value);
     static int lastRideHighway();

@@ -252,8 +252,10 @@ bool Zun_GamePlayHandler::RideEnding() const {
     return bike && (bike->crashed || bike->gameOver);
 }
 
-void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerDied(Zun_PlayerHandler*) {
+void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerDied(Zun_PlayerHandler* bike) {
     if (paused) Paused();  // the results never open under the pause menu
+    if (bike && PlayerPrefHandler::mode == PlayerPrefHandler::Mode::Endless)
+        newRecord = PlayerPrefHandler::RecordEndlessDistance(mode == Mode::TwoWay, bike->distance);
     StartCoroutine(OnGameOver(1));
 }
 
@@ -343,6 +345,7 @@ void Zun_GamePlayHandler::Describe(Reflector& r) {
     r.Field("gameStarted", gameStarted);
     r.Field("paused", paused);
     r.Field("totalPlayedCount", totalPlayedCount);
+    r.Field("newRecord", newRecord);
     r.Field("gameplaySoundtrack", gameplaySoundtrack);
     r.Field("camswitcher", camswitcher);
     r.Field("_UIController", _UIController);

@@ -43,6 +43,8 @@ class Zun_GamePlayHandler final : public Component {
     bool gameStarted = false;
     bool paused = false;
     int totalPlayedCount = 0;
+    // This endless ride beat the record of its traffic direction (written as the ride ends).
+    bool newRecord = false;
     AudioSource* gameplaySoundtrack = nullptr;
     camSwitcher* camswitcher = nullptr;  // receives the bike's framing per view
     std::vector<VehicleUIController*> _UIController;

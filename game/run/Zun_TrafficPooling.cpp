@@ -177,6 +177,7 @@ void Zun_TrafficPooling::Describe(Reflector& r) {
     r.Field("carsPerKilometre", carsPerKilometre);
     r.Computed("PoolSize", [this] { return PoolSize(); });
     r.Computed("animateNow", [this] { return animateNow(); });
+    r.Field("mode", mode);
     r.Method("Assign_Lines", &Zun_TrafficPooling::Assign_Lines);
     r.Method("CreateTraffic", &Zun_TrafficPooling::CreateTraffic);
     r.Method("AnimateTraffic", &Zun_TrafficPooling::AnimateTraffic);

@@ -194,10 +194,11 @@ std::string LastRide() {
     // A stored challenge the career does not have rides challenge 1, so it is shown as that.
     const int level = PlayerPrefHandler::levelSelected();
     const bool known = level >= 0 && level < static_cast<int>(GameContent::Get().missions.size());
-    const std::string ride =
-        PlayerPrefHandler::lastRideMode() == static_cast<int>(PlayerPrefHandler::Mode::Endless)
-            ? "ENDLESS"
-            : "CHALLENGE " + std::to_string(known ? level + 1 : 1);
+    const int last = PlayerPrefHandler::lastRideMode();
+    const std::string ride = last == PlayerPrefHandler::kLastRideTwoWayEndless ? "TWO-WAY ENDLESS"
+                             : last == static_cast<int>(PlayerPrefHandler::Mode::Endless)
+                                 ? "ENDLESS"
+                                 : "CHALLENGE " + std::to_string(known ? level + 1 : 1);
     return ride + " - " + highway;
 }
 
@@ -238,6 +239,30 @@ GameObject* Highlight(GameObject* tutorial, const std::string& name, const std::
     b->gameObject()->SetActive(false);
     return b->gameObject();
 }
+
+const Vector2 kModeCard{520, 380};
+
+// An endless ride's card: its name, a hint and the ride's record, read again each time the
+// panel opens.
+Button* EndlessCard(GameObject* panel, MainMenuManager* menu, const std::string& name,
+                    const std::string& label, const std::string& hint, const std::string& best,
+                    bool twoWay, Vector2 position, std::function<void()> select) {
+    Button* card = ChoiceCard(panel, name, label, position, kModeCard, [menu, select] {
+        menu->PlayPopupSound();
+        select();
+        menu->SelectiveMethod();
+    });
+    Label(card->gameObject(), "Hint", hint, {0.5f, 0}, {0, 50}, {480, 50}, 30);
+    Text* record =
+        Label(card->gameObject(), "Best", "", {0.5f, 0}, {0, 100}, {480, 44}, 30, Palette::kAccent);
+    const auto refresh = [record, best, twoWay] {
+        const float km = PlayerPrefHandler::bestEndlessDistance(twoWay);
+        record->text = km > 0 ? best + " " + Format::Fixed(km, 2) + " KM" : "";
+    };
+    refresh();
+    panel->AddComponent<EnableDisableEventHandler>()->onEnableEvent.Add(refresh);
+    return card;
+}
 }  // namespace
 
 MainMenuScreen BuildMainMenuPanel(GameObject* canvas, const MenuSettings& s, MainMenuManager* menu,
@@ -275,23 +300,23 @@ ModeScreen BuildModePanel(GameObject* canvas, const MenuSettings& s, MainMenuMan
     ModeScreen screen;
     screen.panel = Hidden(Container(canvas, "ModeSelectionPanel"));
     Title(screen.panel, s.text("modeTitle"));
-    const Vector2 size{600, 380};
+    const Vector2 size = kModeCard;
     Button* career =
-        ChoiceCard(screen.panel, "CareerButton", s.text("career"), {-360, 40}, size, [menu] {
+        ChoiceCard(screen.panel, "CareerButton", s.text("career"), {-560, 40}, size, [menu] {
             menu->PlayPopupSound();
             menu->SelectModeLevels();
             menu->SelectiveMethod();
         });
     // White as the card's name: the muted grey does not read on the chosen card's orange.
-    Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30);
+    Label(career->gameObject(), "Hint", s.text("careerHint"), {0.5f, 0}, {0, 50}, {480, 50}, 30);
     Button* endless =
-        ChoiceCard(screen.panel, "EndlessButton", s.text("endless"), {360, 40}, size, [menu] {
-            menu->PlayPopupSound();
-            menu->SelectModeEndless();
-            menu->SelectiveMethod();
-        });
-    Label(endless->gameObject(), "Hint", s.text("endlessHint"), {0.5f, 0}, {0, 50}, {560, 50}, 30);
-    screen.markers = {Marker(career->gameObject(), size), Marker(endless->gameObject(), size)};
+        EndlessCard(screen.panel, menu, "EndlessButton", s.text("endless"), s.text("endlessHint"),
+                    s.text("best"), false, {0, 40}, [menu] { menu->SelectModeEndless(); });
+    Button* twoWay = EndlessCard(screen.panel, menu, "TwoWayEndlessButton", s.text("twoWayEndless"),
+                                 s.text("twoWayEndlessHint"), s.text("best"), true, {560, 40},
+                                 [menu] { menu->SelectModeTwoWayEndless(); });
+    screen.markers = {Marker(career->gameObject(), size), Marker(endless->gameObject(), size),
+                      Marker(twoWay->gameObject(), size)};
     TakesFocus(screen.panel,
                MakeButton(screen.panel, "NextButton", s.text("next"), {0.5f, 0}, {0, 140}, kBig,
                           Palette::kAccent, [menu] { menu->Enable_Env(); }));

@@ -112,6 +112,7 @@ void AutoPilot::RequestRide() {
     rideRequested = true;
     PlayerPrefHandler::mode =
         endless ? PlayerPrefHandler::Mode::Endless : PlayerPrefHandler::Mode::Level;
+    PlayerPrefHandler::endlessTwoWay = endless && twoWay;
     if (!endless) {
         // As the career list would on a first visit, so that a win records its progress.
         MissionSelectionManager::SeedCareerOnce(
@@ -207,6 +208,7 @@ void AutoPilot::RideResult::Describe(Reflector& r) {
 
 void AutoPilot::Describe(Reflector& r) {
     r.Field("endless", endless);
+    r.Field("twoWay", twoWay);
     r.Field("level", level);
     r.Field("consentAnswered", consentAnswered);
     r.Field("rideRequested", rideRequested);

@@ -38,7 +38,8 @@ class AutoPilot final : public Component {
     static constexpr float kAfterRide = 1.5f;  // real seconds for the run to store its result
 
     bool endless = false;
-    int level = -1;  // challenge index to ride; -1 rides the profile's levelSelected
+    bool twoWay = false;  // of the endless ride
+    int level = -1;       // challenge index to ride; -1 rides the profile's levelSelected
 
     bool consentAnswered = false;
     bool rideRequested = false;

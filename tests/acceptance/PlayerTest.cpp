@@ -56,6 +56,8 @@ constexpr const char* kTutorialBlocker = "MenuCanvas/Tutorial/DeactiveImage";
 constexpr const char* kGarageSelect = "MenuCanvas/GaragePanel/ContinueButton";
 constexpr const char* kCareer = "MenuCanvas/ModeSelectionPanel/CareerButton";
 constexpr const char* kModeNext = "MenuCanvas/ModeSelectionPanel/NextButton";
+constexpr const char* kPlay = "MenuCanvas/MainMenuPanel/PlayButton";
+constexpr const char* kTwoWay = "MenuCanvas/ModeSelectionPanel/TwoWayEndlessButton";
 constexpr const char* kEnvConfirm = "MenuCanvas/EnvSelectionPanel/ConfirmButton";
 constexpr const char* kCareerStart = "MenuCanvas/LevelSelectionPanel/StartButton";
 constexpr const char* kRideTutorial = "GameplayCanvas/RideTutorial";
@@ -219,6 +221,62 @@ TEST_P(PlayerTest, FirstSessionFromConsentToTheResults) {
     EXPECT_GT(Coins(), 250) << "the ride paid into the profile";
 
     // Keys quit with Alt+F4; the others close the window.
+    EXPECT_EQ(GetParam() == Hands::Keyboard ? p.QuitWithAltF4() : p.CloseWindow(), 0);
+}
+
+TEST_P(PlayerTest, AReturningPlayerPicksTheTwoWayEndlessRideAndMeetsOncomingTraffic) {
+    WindowPlayer& p = *player_;
+    VeloraProcess& game = p.game();
+    // Consent given and tutorials seen before; no daily reward due; a two-way record to beat.
+    const json prefs[] = {
+        {{"key", "IsFirsttime"}, {"type", "int"}, {"value", 1}},
+        {{"key", "tutorials"}, {"type", "int"}, {"value", 0}},
+        {{"key", "lastDateTime"}, {"type", "string"}, {"value", "2099-01-01T00:00:00"}},
+        {{"key", "bestEndlessDistanceTwoWay"}, {"type", "float"}, {"value", 3.5}}};
+    for (json pref : prefs) {
+        pref["cmd"] = "prefs_set";
+        ASSERT_TRUE(game.Send(pref).value("ok", false)) << pref.dump();
+    }
+    WaitFor("the menu", [&] { return p.Scene() == 2; });
+    WaitForActive(path::kPlay);
+    Press(path::kPlay);
+    WaitForActive(path::kGarageSelect);
+    Press(path::kGarageSelect);
+    WaitForActive(path::kTwoWay);
+    EXPECT_EQ(p.Get(std::string(path::kTwoWay) + "/Best").value("text", ""), "BEST 3.50 KM");
+    EXPECT_EQ(p.Get("MenuCanvas/ModeSelectionPanel/EndlessButton/Best").value("text", "x"), "")
+        << "no one-way record yet";
+    Press(path::kTwoWay);
+    EXPECT_TRUE(p.Active(std::string(path::kTwoWay) + "/Selected"));
+    EXPECT_FALSE(p.Active("MenuCanvas/ModeSelectionPanel/EndlessButton/Selected"));
+    p.Shot("mode-two-way");
+    Press(path::kModeNext);
+    WaitForActive(path::kEnvConfirm);
+    Press(path::kEnvConfirm);
+    WaitFor("the ride", [&] { return p.Scene() == 3; });
+    const auto run = [&] {
+        return game.Send({{"cmd", "inspect"}, {"component", "Zun_GamePlayHandler"}})["fields"];
+    };
+    WaitFor(
+        "the start signal", [&] { return run().value("gameStarted", false); }, 30);
+    EXPECT_EQ(run()["mode"], 1) << "a two-way ride";
+    const auto bike = [&] {
+        return game.Send({{"cmd", "inspect"}, {"component", "Zun_PlayerHandler"}})["fields"];
+    };
+    const json pool = game.Send({{"cmd", "inspect"},
+                                 {"path", "Traffic Pooling"},
+                                 {"component", "Zun_TrafficPooling"}})["fields"];
+    EXPECT_EQ(pool["mode"], 1) << "the traffic faces the rider on the left half of the road";
+    Ride("Throttle", true);
+    WaitFor(
+        "riding speed", [&] { return bike().value("speed", 0.0) > 80; }, 20);
+    // Over to the left half of the road, against the traffic: the time there counts.
+    Ride("Left", true);
+    WaitFor(
+        "the oncoming lanes", [&] { return bike().value("opposideDirectionTotal", 0.0) > 0; }, 10);
+    p.Shot("riding-two-way");
+    Ride("Left", false);
+    Ride("Throttle", false);
     EXPECT_EQ(GetParam() == Hands::Keyboard ? p.QuitWithAltF4() : p.CloseWindow(), 0);
 }
 

@@ -63,6 +63,27 @@ TEST_F(RideAgainTest, TheLastEndlessRideIsRememberedAcrossLaunchesAndOnePressAwa
     EXPECT_TRUE(RideStarts());
 }
 
+TEST_F(RideAgainTest, ATwoWayEndlessRideIsRememberedAsTwoWayAndRiddenSoAgain) {
+    MainMenuManager* menu = Relaunch();
+    menu->SelectModeTwoWayEndless();
+    menu->Env_Select(1);
+    menu->EnableNextPanelFromEnv();
+    ASSERT_TRUE(RideStarts());
+
+    menu = Relaunch();
+    EXPECT_EQ(PlayerPrefHandler::mode, PlayerPrefHandler::Mode::Endless);
+    EXPECT_TRUE(PlayerPrefHandler::endlessTwoWay);
+    EXPECT_EQ(TextAt(std::string(kRideAgain) + "/LastRide"),
+              "TWO-WAY ENDLESS - " + GameContent::Get().environments[1].displayName);
+    menu->EnableModePanel();
+    menu->SelectiveMethod();
+    Frames(1);
+    EXPECT_TRUE(Shown("MenuCanvas/ModeSelectionPanel/TwoWayEndlessButton/Selected"));
+    EXPECT_FALSE(Shown("MenuCanvas/ModeSelectionPanel/EndlessButton/Selected"));
+    menu->SelectModeEndless();
+    EXPECT_FALSE(PlayerPrefHandler::endlessTwoWay) << "the one-way card rides one-way";
+}
+
 TEST_F(RideAgainTest, ACareerRideReturnsToItsChallengeOrToTheListWhenItIsLocked) {
     MainMenuManager* menu = Relaunch();
     PlayerPrefHandler::levelSelected(3);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,27 @@ TEST_F(PlayerPrefHandlerTest, VolumesAreFloatsThatDefaultToFull) {
         EXPECT_EQ(store().GetFloat(k.key, -1), 0.25f);
         store().SetInt(k.key, 0);
         EXPECT_EQ(k.get(), k.fallback);
+    }
+}
+
+TEST_F(PlayerPrefHandlerTest, EachTrafficDirectionKeepsItsLongestEndlessRide) {
+    EXPECT_EQ(P::bestEndlessDistance(false), 0) << "a profile from before the records";
+    EXPECT_EQ(P::bestEndlessDistance(true), 0);
+    EXPECT_TRUE(P::RecordEndlessDistance(false, 2.5f));
+    EXPECT_FALSE(P::RecordEndlessDistance(false, 1.0f)) << "a shorter ride keeps the record";
+    EXPECT_FALSE(P::RecordEndlessDistance(false, 2.5f)) << "an equal one too";
+    EXPECT_EQ(P::bestEndlessDistance(false), 2.5f);
+    EXPECT_EQ(P::bestEndlessDistance(true), 0) << "one-way rides leave the two-way record";
+    EXPECT_TRUE(P::RecordEndlessDistance(true, 0.4f));
+    Reopen();
+    EXPECT_EQ(P::bestEndlessDistance(false), 2.5f);
+    EXPECT_EQ(P::bestEndlessDistance(true), 0.4f);
+    // An edited profile's nonsense reads as no record, and the next ride replaces it.
+    for (float bad :
+         {-3.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        store().SetFloat("bestEndlessDistanceTwoWay", bad);
+        EXPECT_EQ(P::bestEndlessDistance(true), 0) << bad;
+        EXPECT_TRUE(P::RecordEndlessDistance(true, 0.1f)) << bad;
     }
 }
 

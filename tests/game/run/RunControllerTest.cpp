@@ -229,6 +229,40 @@ TEST_F(RunControllerTest, GameOverStoresTheTruncatedScoreOfItsModeAfterOneRealSe
     }
 }
 
+// The end of an endless ride: its distance against the record of its traffic direction.
+struct EndlessEnd {
+    PlayerPrefHandler::Mode profileMode;
+    Mode mode;
+    float km;
+    bool newRecord;
+    float oneWayBest, twoWayBest;  // after the ride; before it 2 and 1
+};
+const EndlessEnd kEndlessEnds[] = {
+    {PlayerPrefHandler::Mode::Endless, Mode::OneWay, 3.5f, true, 3.5f, 1},
+    {PlayerPrefHandler::Mode::Endless, Mode::OneWay, 1.5f, false, 2, 1},
+    {PlayerPrefHandler::Mode::Endless, Mode::TwoWay, 1.5f, true, 2, 1.5f},
+    {PlayerPrefHandler::Mode::Level, Mode::TwoWay, 9, false, 2, 1},  // a challenge sets none
+};
+
+TEST_F(RunControllerTest, AnEndlessRideEndingBeyondItsDirectionsRecordSetsIt) {
+    for (const EndlessEnd& c : kEndlessEnds) {
+        SCOPED_TRACE(c.km);
+        TearDown();
+        PlayerPrefHandler::mode = c.profileMode;
+        PlayerPrefHandler::RecordEndlessDistance(false, 2);
+        PlayerPrefHandler::RecordEndlessDistance(true, 1);
+        Scene()->selectedModeIndex = static_cast<int>(c.mode);
+        Seconds(0.5);
+        ASSERT_NE(Bike(), nullptr);
+        Bike()->distance = c.km;
+        Zun_PlayerHandler::OnPlayerDied.Invoke(Bike());
+        EXPECT_EQ(run->newRecord, c.newRecord) << "written as the ride ends";
+        EXPECT_EQ(PlayerPrefHandler::bestEndlessDistance(false), c.oneWayBest);
+        EXPECT_EQ(PlayerPrefHandler::bestEndlessDistance(true), c.twoWayBest);
+    }
+    PlayerPrefHandler::mode = PlayerPrefHandler::Mode::Level;
+}
+
 TEST_F(RunControllerTest, NextLevelAndRestartReloadTheRunDirectly) {
     int builds = 0;
     SceneManager::Register(3, "Gameplay", [&](velora::Scene&) {
