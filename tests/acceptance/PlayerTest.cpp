@@ -267,10 +267,14 @@ TEST_P(PlayerTest, AReturningPlayerPicksTheTwoWayEndlessRideAndMeetsOncomingTraf
                                  {"path", "Traffic Pooling"},
                                  {"component", "Zun_TrafficPooling"}})["fields"];
     EXPECT_EQ(pool["mode"], 1) << "the traffic faces the rider on the left half of the road";
+    WaitFor(
+        "the riding controls", [&] { return !p.PathOf("Throttle").empty(); }, 10);
     Ride("Throttle", true);
     WaitFor(
         "riding speed", [&] { return bike().value("speed", 0.0) > 80; }, 20);
     // Over to the left half of the road, against the traffic: the time there counts.
+    WaitFor(
+        "the steering control", [&] { return !p.PathOf("Left").empty(); }, 10);
     Ride("Left", true);
     WaitFor(
         "the oncoming lanes", [&] { return bike().value("opposideDirectionTotal", 0.0) > 0; }, 10);
