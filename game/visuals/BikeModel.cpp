@@ -139,7 +139,7 @@ std::shared_ptr<Mesh> Fork(const BikeTemplate& t, const Style& s) {
     const float fenderY = s.highFender ? s.barY - 0.25f : r + 0.2f;
     b.Box({0, fenderY, 0.14f}, {0.18f, 0.04f, 0.5f}, s.highFender ? kPaint : kBlack);
     if (!s.fairing) b.Cylinder({0, s.barY - 0.14f, 0.16f}, 0.09f, 0.06f, 10, kLamp, {90, 0, 0});
-    return b.Build("Bike Fork");
+    return Smooth(b.Build("Bike Fork"));
 }
 
 std::shared_ptr<Mesh> Handlebar(const Style& s) {
@@ -148,7 +148,7 @@ std::shared_ptr<Mesh> Handlebar(const Style& s) {
     b.Box({0, s.barY + 0.05f, 0.02f}, {0.18f, 0.09f, 0.06f}, kFrame, {-30, 0, 0});  // instruments
     for (float x : {-s.barWidth / 2 + 0.06f, s.barWidth / 2 - 0.06f})
         b.Cylinder({x, s.barY, -0.03f}, 0.03f, 0.12f, 8, kBlack, {0, 0, 90});  // grips
-    return b.Build("Bike Handlebar");
+    return Smooth(b.Build("Bike Handlebar"));
 }
 
 Vector3 HipOf(const Style& s) {
