@@ -20,8 +20,9 @@ namespace velora {
 namespace {
 using namespace VisualKit;
 
-// Material slots of the bike's meshes.
-enum Slot { kPaint, kFrame, kBlack, kChrome, kGlass, kLamp, kRider, kHelmet, kTailLamp };
+// Material slots of the bike's meshes. A mesh whose slots all lie below eight is one draw, so
+// the frame's (up to the tail lamp) come first and the helmet's last.
+enum Slot { kPaint, kFrame, kBlack, kChrome, kGlass, kLamp, kTailLamp, kRider, kHelmet };
 
 // Facets meeting at under this angle shade as one round surface.
 constexpr float kCrease = 50;
@@ -85,9 +86,9 @@ std::vector<Material> BikeMaterials(const BikeTemplate& t, Color paint) {
             Matte({0.78f, 0.8f, 0.84f, 1}),
             Matte({0.12f, 0.16f, 0.22f, 1}),
             Glowing({1, 0.95f, 0.8f, 1}, 1.2f),
+            Glowing({0.9f, 0.06f, 0.04f, 1}, 1.2f),
             Matte(t.riderColor),
-            Matte(t.helmetColor),
-            Glowing({0.9f, 0.06f, 0.04f, 1}, 1.2f)};
+            Matte(t.helmetColor)};
 }
 
 std::shared_ptr<Mesh> Wheel(float r) {

@@ -19,7 +19,8 @@ using namespace VisualKit;
 
 constexpr float kBeamLength = 11;
 
-enum Slot { kPaint, kGlass, kTrim, kHeadLamp, kTailLamp, kSignal, kTyre, kHub, kAccent };
+// The body's material slots, all below eight so that the body is one draw.
+enum Slot { kPaint, kGlass, kTrim, kHeadLamp, kTailLamp, kSignal, kAccent };
 
 // Rounded edges of the body and the cabin, shaded smooth up to this angle between facets.
 constexpr float kBodyRound = 0.16f;
