@@ -4,37 +4,14 @@
 // road under gravity. Also counts heap allocations per step once the scene has settled.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstddef>
 #include <string>
 
+#include "bench/support/AllocationCount.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
-
-// Every heap allocation of the process, Bullet's included, goes through these.
-namespace {
-std::atomic<long> gAllocations{0};
-}
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace velora {
 namespace {
@@ -129,10 +106,10 @@ void BuildRide(bool trimmed) {
 
 void BM_PhysicsFixedStep(benchmark::State& state) {
     BuildRide(state.range(0) != 0);
-    const long before = gAllocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) Runtime::Frame(kStep);
     state.counters["allocs_per_step"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(bench::AllocationCount() - before), benchmark::Counter::kAvgIterations);
     Runtime::Reset();
 }
 BENCHMARK(BM_PhysicsFixedStep)

@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "bench/support/AllocationCount.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/content/AssetReader.hpp"
 #include "engine/core/Debug.hpp"
@@ -35,29 +35,6 @@
 #include "game/run/Zun_TrafficPooling.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
-
-// Every heap allocation of the process, Bullet's, SQLite's and the C++ library's included,
-// goes through these.
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace velora {
 namespace {
@@ -122,7 +99,7 @@ void BM_RideFrame(benchmark::State& state) {
     RunFor(10);  // the traffic is out (9 s) and placed around the rider
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(state.max_iterations));
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
         Runtime::Frame(kFrame);
@@ -130,7 +107,8 @@ void BM_RideFrame(benchmark::State& state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin)
                 .count());
     }
-    const long long allocations = gAllocations.load() - allocationsBefore - 1;  // the first push
+    const long long allocations =
+        bench::AllocationCount() - allocationsBefore - 1;  // the first push
     std::sort(costs.begin(), costs.end());
     state.counters["median_us"] = costs[costs.size() / 2];
     state.counters["p99_us"] = costs[costs.size() * 99 / 100];
@@ -147,11 +125,12 @@ BENCHMARK(BM_RideFrame)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 void BM_SteadyRideAllocations(benchmark::State& state) {
     StartEndlessRide();
     RunFor(120);
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = bench::AllocationCount();
     for (auto _ : state) Runtime::Frame(kFrame);
-    state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - allocationsBefore) /
-                                     static_cast<double>(state.iterations());
-    state.counters["allocs"] = static_cast<double>(gAllocations.load() - allocationsBefore);
+    // Read once: filling in the counters allocates.
+    const auto allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+    state.counters["allocs/frame"] = allocations / static_cast<double>(state.iterations());
+    state.counters["allocs"] = allocations;
     EndRide();
 }
 BENCHMARK(BM_SteadyRideAllocations)->Iterations(3600)->Unit(benchmark::kMicrosecond);

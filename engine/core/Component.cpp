@@ -51,12 +51,10 @@ int Component::StartCoroutine(Routine routine) {
         return 0;
     }
     auto& st = State();
-    auto entry = TakeEntry(st.spareRoutines);
-    entry->owner = this;
-    entry->handle = h;
-    entry->id = ++st.nextRoutineId;
-    RoutineEntry* e = entry.get();
-    st.routines.push_back(std::move(entry));
+    RoutineEntry* e = AddEntry(st.routines, st.spareRoutines);
+    e->owner = this;
+    e->handle = h;
+    e->id = ++st.nextRoutineId;
     e->running = true;
     h.resume();
     e->running = false;
@@ -84,19 +82,21 @@ void Component::StopAllCoroutines() {
     RuntimeAccess::StopRoutinesOf(this);
 }
 
-void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
-    InvokeRepeating(std::move(name), seconds, -1, std::move(fn));
+void Component::Invoke(std::string_view name, float seconds, std::function<void()> fn) {
+    InvokeRepeating(name, seconds, -1, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string name, float first, float interval,
+void Component::InvokeRepeating(std::string_view name, float first, float interval,
                                 std::function<void()> fn) {
-    auto e = TakeEntry(State().spareInvokes);
+    auto& st = State();
+    InvokeEntry* e = AddEntry(st.invokes, st.spareInvokes);
     e->owner = this;
-    e->name = std::move(name);
+    auto known = st.invokeNames.find(name);
+    if (known == st.invokeNames.end()) known = st.invokeNames.emplace(name).first;
+    e->name = *known;  // a name given before allocates nothing
     e->due = Time::time + first;
     e->interval = interval;
     e->fn = std::move(fn);
-    State().invokes.push_back(std::move(e));
 }
 
 void Component::CancelInvoke(std::string_view name) {

@@ -58,8 +58,9 @@ class Component {
     void StopAllCoroutines();
 
     // Delayed calls on game time; the name is what cancels them.
-    void Invoke(std::string name, float seconds, std::function<void()> fn);
-    void InvokeRepeating(std::string name, float first, float interval, std::function<void()> fn);
+    void Invoke(std::string_view name, float seconds, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float first, float interval,
+                         std::function<void()> fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/Routine.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <vector>
@@ -41,31 +43,42 @@ constexpr std::size_t kPooledClasses = 0;  // every frame its own block, so misu
 constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB are pooled
 #endif
 
-std::vector<void*>& FreeFrames(std::size_t sizeClass) {
-    static std::array<std::vector<void*>, kPooledClasses + 1> pools;
+struct FramePool {
+    std::vector<void*> free;  // room for every frame of the class, so a return never allocates
+    std::size_t total = 0;
+};
+
+FramePool& FramesOf(std::size_t sizeClass) {
+    static std::array<FramePool, kPooledClasses + 1> pools;
     return pools[sizeClass];
+}
+
+// A batch of as many frames as the class has (16 at least) in one block, so a new high of
+// routines in flight rarely reaches the heap. Blocks stay for the life of the process.
+void Refill(FramePool& pool, std::size_t sizeClass) {
+    const std::size_t count = std::max<std::size_t>(16, pool.total);
+    const std::size_t bytes = sizeClass * kFrameClass;
+    auto* block = static_cast<std::byte*>(::operator new(count* bytes));
+    pool.total += count;
+    pool.free.reserve(pool.total);
+    for (std::size_t i = 0; i < count; ++i) pool.free.push_back(block + i * bytes);
 }
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
     if (sizeClass >= kPooledClasses) return ::operator new(size);
-    std::vector<void*>& free = FreeFrames(sizeClass);
-    if (free.empty()) return ::operator new(sizeClass* kFrameClass);
-    void* frame = free.back();
-    free.pop_back();
+    FramePool& pool = FramesOf(sizeClass);
+    if (pool.free.empty()) Refill(pool, sizeClass);
+    void* frame = pool.free.back();
+    pool.free.pop_back();
     return frame;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     const std::size_t sizeClass = (size + kFrameClass - 1) / kFrameClass;
     if (sizeClass >= kPooledClasses) return ::operator delete(frame);
-    std::vector<void*>& free = FreeFrames(sizeClass);
-    try {
-        free.push_back(frame);
-    } catch (...) {
-        ::operator delete(frame);  // no room to keep it: give it back
-    }
+    FramesOf(sizeClass).free.push_back(frame);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

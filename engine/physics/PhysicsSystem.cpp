@@ -9,6 +9,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/detail/BulletMath.hpp"
+#include "engine/physics/detail/BulletMemory.hpp"
 #include "engine/physics/detail/BulletWorld.hpp"
 #include "engine/physics/detail/ColliderImpl.hpp"
 #include "engine/physics/detail/ContactTracker.hpp"
@@ -88,6 +89,11 @@ void TakeApart(RigidbodyImpl& m, btDiscreteDynamicsWorld& world) {
     m.rebuild = true;
 }
 
+std::unique_ptr<detail::BulletWorld> NewWorld() {
+    detail::BulletMemory::Install();
+    return std::make_unique<detail::BulletWorld>();
+}
+
 bool IsUnder(const Transform* t, const Transform* ancestor) {
     for (; t; t = t->parent())
         if (t == ancestor) return true;
@@ -105,8 +111,7 @@ PhysicsSystem& PhysicsSystem::Get() {
 }
 
 PhysicsSystem::PhysicsSystem()
-    : world_(std::make_unique<detail::BulletWorld>()),
-      contacts_(std::make_unique<detail::ContactTracker>()) {
+    : world_(NewWorld()), contacts_(std::make_unique<detail::ContactTracker>()) {
     layerRows_.fill(~0u);
 }
 
@@ -121,7 +126,7 @@ void PhysicsSystem::OnReset() {
         c->impl_->mode = Mode::None;
     }
     world_.reset();
-    world_ = std::make_unique<detail::BulletWorld>();
+    world_ = NewWorld();
 }
 
 void PhysicsSystem::SetGravity(const Vector3& g) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// SQLite's own memory: every allocation SQLite makes comes from blocks in power-of-two sizes
-// that go back to a free list of their size, never to the C heap. Once a store has done each
-// kind of write, writing again (a coin pickup) takes only blocks SQLite gave back, so it
-// allocates nothing. (Debian builds SQLite without lookaside memory, so this is the way.)
+// SQLite's own memory: every allocation SQLite makes comes from the block pool, so once a store
+// has done each kind of write, writing again (a coin pickup) allocates nothing. (Debian builds
+// SQLite without lookaside memory, so this is the way.)
 namespace velora {
 
 class SqliteMemory {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal state shared by the core's sources. Not for use outside engine/core.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -26,20 +30,27 @@ struct RoutineEntry {
 
 struct InvokeEntry {
     Component* owner = nullptr;
-    std::string name;
+    std::string_view name;  // one of `invokeNames`
     double due = 0;
     double interval = -1;  // < 0: once
     std::function<void()> fn;
     bool dead = false;
 };
 
-// A fresh entry, from `spare` when one is there.
+// A fresh entry at the end of `list`, from `spare`. An empty `spare` grows by a batch, as many
+// as are in use (16 at least), with room in both lists for them, so a new high of routines or
+// timed calls in flight rarely reaches the heap.
 template <class T>
-std::unique_ptr<T> TakeEntry(std::vector<std::unique_ptr<T>>& spare) {
-    if (spare.empty()) return std::make_unique<T>();
-    std::unique_ptr<T> e = std::move(spare.back());
+T* AddEntry(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare) {
+    if (spare.empty()) {
+        const std::size_t batch = std::max<std::size_t>(16, list.size());
+        list.reserve(list.size() + batch);
+        spare.reserve(list.capacity());
+        for (std::size_t i = 0; i < batch; ++i) spare.push_back(std::make_unique<T>());
+    }
+    list.push_back(std::move(spare.back()));
     spare.pop_back();
-    return e;
+    return list.back().get();
 }
 
 // Moves the entries `dead` picks from `list` to `spare`, cleared, keeping the others in order.
@@ -91,6 +102,7 @@ struct RuntimeState {
     // stop allocating once the game has warmed up.
     std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
     std::vector<std::unique_ptr<InvokeEntry>> spareInvokes;
+    std::set<std::string, std::less<>> invokeNames;  // every name a timed call was given
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
