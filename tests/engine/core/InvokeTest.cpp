@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -96,6 +97,22 @@ TEST_F(InvokeTest, CancelByNameStopsOnlyThatNameOnThatComponent) {
     EXPECT_FALSE(host->IsInvoking("B"));
     Frames(60);
     EXPECT_EQ(b, 11);
+}
+
+// The runtime keeps its own copy of a name: one built at run time and gone at once still
+// names the call, across the runtime's reset too.
+TEST_F(InvokeTest, NameOutlivesTheStringItCameFrom) {
+    for (int round = 0; round < 2; ++round) {
+        int ran = 0;
+        host->InvokeRepeating(std::string("Built at run time, longer than a short string"), 0, 0.1f,
+                              [&] { ++ran; });
+        EXPECT_TRUE(host->IsInvoking(std::string("Built at run time, longer than a short string")));
+        host->CancelInvoke(std::string("Built at run time, longer than a short string"));
+        Frames(30);
+        EXPECT_EQ(ran, 0);
+        Runtime::Reset();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+    }
 }
 
 TEST_F(InvokeTest, RepeatingCallCanCancelItselfFromInside) {
