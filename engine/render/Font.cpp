@@ -21,6 +21,11 @@ struct Font::Face {
 };
 
 std::string Font::FindSystemFont(bool bold) {
+    // DejaVu where Debian puts it, without asking fontconfig: loading its configuration and
+    // font list costs more than the rest of opening the window's UI.
+    const std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (std::filesystem::exists(debian)) return debian;
     std::string found;
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
         FcPattern* pattern = FcNameParse(
@@ -37,11 +42,6 @@ std::string Font::FindSystemFont(bool bold) {
         FcPatternDestroy(pattern);
         FcConfigDestroy(config);
     }
-    // Fontconfig may substitute any face for a missing one; keep DejaVu when it is there.
-    const std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                    : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (found.find("DejaVuSans") == std::string::npos && std::filesystem::exists(debian))
-        return debian;
     return found.empty() ? debian : found;
 }
 

@@ -23,7 +23,7 @@ class Font {
         float ascender = 0, descender = 0, lineHeight = 0;  // pixels; the descender is negative
     };
 
-    // The system's DejaVu Sans (bold or book) through fontconfig, else the Debian path.
+    // DejaVu Sans (bold or book): the Debian path when it is there, else what fontconfig finds.
     static std::string FindSystemFont(bool bold);
     static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
     ~Font();

@@ -3,6 +3,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/GlyphAtlas.hpp"
 #include "engine/render/SpriteLook.hpp"
 
@@ -54,14 +59,16 @@ unsigned TextureCache::Glyphs(const GlyphAtlas& atlas) {
     const KeepBinding keep;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, atlas.pixels().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        Filtering();
-        t.revision = atlas.revision();
-    }
+    // Coverage in all four channels: text then has the format of every other UI texture, so
+    // llvmpipe builds one shader variant for both, not a second in the first window frame.
+    const std::vector<std::uint8_t>& coverage = atlas.pixels();
+    std::vector<std::uint8_t> rgba(coverage.size() * 4);
+    for (std::size_t i = 0; i < coverage.size(); ++i)
+        std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, coverage[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width(), atlas.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    Filtering();
+    t.revision = atlas.revision();
     return t.id;
 }
 
