@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Instructions of the game's start to its first window frames, counted by callgrind.
+"""Instructions of the game's start up to its first window frame shown, counted by callgrind.
 
 Run under a display, for example
 `xvfb-run -a -s "-screen 0 1280x720x24" tools/measure_first_frame.py --before /tmp/old`.
-Runs velora windowed (muted, a fresh profile) for two frames under callgrind and reports the
-instructions of the game's process. By default Mesa's on-disk shader cache starts empty, as on
+Runs velora windowed (muted, a fresh profile) under callgrind until its first frame is shown
+and reports the instructions of the game's process (work the game puts off to the frames after
+the first is not counted). By default Mesa's on-disk shader cache starts empty, as on
 a first launch; `--warm` runs once to fill a cache and reports the second run. With `--before
 DIR` (once or more) it measures those builds (DIR/bin/velora) too, in the same run.
 Instruction counts do not swing with the machine's load, so figures from one run compare.
@@ -21,12 +22,12 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 
 def run_once(binary, cache, work):
-    """Instructions of one two-frame windowed run, and the frames it says it ran."""
+    """Instructions of one windowed run to its first frame, and the frames it says it ran."""
     data = tempfile.mkdtemp(dir=work)
     env = dict(os.environ, MESA_SHADER_CACHE_DIR=str(cache))
     run = subprocess.run(
         ["valgrind", "--tool=callgrind", f"--callgrind-out-file={work}/callgrind.%p",
-         str(binary), "--seconds", "0.02", "--mute", "--data-dir", data],
+         str(binary), "--seconds", "0.001", "--mute", "--data-dir", data],
         env=env, capture_output=True, text=True, check=False)
     # The game's own process is the first valgrind names; a child it forks reports after it.
     main_pid = re.search(r"==(\d+)==", run.stderr)
@@ -66,7 +67,7 @@ def main():
     cache = "warm" if args.warm else "cold"
     for name, binary in builds:
         instructions, frames = measure(binary, args.warm)
-        print(f"{name}: {instructions / 1e9:.3f} G instructions to {frames} window frames, "
+        print(f"{name}: {instructions / 1e9:.3f} G instructions to {frames} window frame(s), "
               f"{cache} shader cache", flush=True)
 
 
