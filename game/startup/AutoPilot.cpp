@@ -104,6 +104,7 @@ void AutoPilot::Update() {
 // A first ride's lesson holds the challenge until it is followed: the built-in player follows
 // each step as it is shown, as a person who knows the controls would.
 void AutoPilot::FollowLesson() {
+    if (!gameplayTutorial::holdsPlayer()) return;  // no search through the scene every frame
     auto* lesson = FindObjectOfType<gameplayTutorial>();
     if (lesson && lesson->stepShown()) lesson->DelayCall();
 }
