@@ -403,6 +403,56 @@ newtmp a
 gen "$a" synth 0.1 sine 1000 sine 2000 channels 1 fade q 0.002 0.1 0.08
 publish "$a" countdown_tick.wav "$UI_PEAK" "Vehicle and HUD sounds" "Countdown tick: crisp HUD beep for the start countdown (0.1 s)"
 
+# Ride sounds of the player's own bike. The game bends the loops' pitch and
+# volume with speed, throttle and gear.
+RIDE="Ride sounds (the player's bike)"
+
+# Bike engine: a 1 s seamless loop, brighter than the traffic's hum. 80 Hz
+# sawtooth with its octave and a rasping fifth above, throbbing at 40 Hz like
+# a four's firing pulses, driven into overdrive for the intake bark.
+newtmp a; newtmp b
+gen "$a" synth 1.15 sawtooth 80 square 160 sawtooth 240 brownnoise channels 1 lowpass 2200 \
+  tremolo 40 60 overdrive 10 gain -6 lowpass 3200 highpass 45
+loopify "$a" "$b" 1.0 0.15
+publish "$b" bike_engine_loop.wav "$UI_PEAK" "$RIDE" \
+  "Bike engine loop (1 s, seamless): the rider's four-cylinder; pitch follows speed through the gears"
+
+# Wind: a 2 s seamless loop of band-passed noise with a slow gust (one
+# cycle in the loop).
+newtmp a; newtmp b
+gen "$a" synth 2.3 pinknoise brownnoise channels 1 highpass 150 lowpass 2600 tremolo 0.5 30
+loopify "$a" "$b" 2.0 0.3
+publish "$b" wind_loop.wav "$UI_PEAK" "$RIDE" "Wind loop (2 s, seamless): air rushing past the helmet; louder with speed"
+
+# Whoosh: the air of a car going by, a band of noise that swells and
+# sweeps up, then falls away.
+newtmp a; newtmp b; newtmp c
+sweep_noise "$a" 0.3 350 2400 pinknoise 10
+sweep_noise "$b" 0.3 2400 700 pinknoise 10
+sx "$a" "$b" "${TMPFMT[@]}" "$c"
+publish "$c" near_miss_whoosh.wav "$UI_PEAK" "$RIDE" "Near-miss whoosh (0.6 s): a passing car's air rushing by" \
+  fade q 0.12 0.6 0.3
+
+# Barrier scrape: a 1 s seamless loop of metal grinding on metal, a rough
+# noise band with ringing partials, chattering at 25 Hz.
+newtmp a; newtmp b; newtmp c
+gen "$a" synth 1.2 whitenoise sinc 1800-6500 tremolo 25 60
+gen "$b" synth 1.2 sine 1870 sine 2950 sine 4410 channels 1 tremolo 13 50 gain -6
+mixto "$c" "$a" "$b"
+loopify "$c" "$a" 1.0 0.15
+publish "$a" barrier_scrape_loop.wav "$UI_PEAK" "$RIDE" \
+  "Barrier scrape loop (1 s, seamless): the bike grinding along a barrier while it touches"
+
+# Crash: the bike going down, a heavy thud and crunch, then the slide
+# grinding to a stop.
+newtmp a; newtmp b; newtmp c; newtmp d
+gen "$a" synth 0.4 sine 70-28 fade q 0.002 0.4 0.36
+gen "$b" synth 0.35 brownnoise whitenoise channels 1 overdrive 30 lowpass 3500 fade q 0.001 0.35 0.3
+gen "$c" synth 1.4 whitenoise brownnoise channels 1 sinc 900-5500 tremolo 19 55 fade q 0.05 1.4 1.0 pad 0.15
+mixto "$d" "$a" "$b" "$c"
+publish "$d" crash_slide.wav "$UI_PEAK" "$RIDE" "Crash (1.6 s): the bike hits the tarmac and slides to a stop" \
+  pad 0 0.1 reverb 15 50 30 fade 0 1.65 0.3
+
 # ==========================================================================
 # 3. Voice-overs (espeak-ng)
 # ==========================================================================
@@ -733,6 +783,13 @@ read -ra vo_start <<<"${vo_lists[raceStart]}"
   printf '    "horn": "horn.wav",\n'
   printf '    "skid": "skid.wav"\n'
   printf '  },\n'
+  printf '  "ride": {\n'
+  printf '    "engineLoop": "bike_engine_loop.wav",\n'
+  printf '    "wind": "wind_loop.wav",\n'
+  printf '    "whoosh": "near_miss_whoosh.wav",\n'
+  printf '    "scrape": "barrier_scrape_loop.wav",\n'
+  printf '    "crash": "crash_slide.wav"\n'
+  printf '  },\n'
   printf '  "hud": {\n'
   printf '    "countdownTick": "countdown_tick.wav"\n'
   printf '  }\n'
@@ -759,7 +816,7 @@ done
   echo "(voice-overs at $VOICE_PEAK dBFS), except that dense ones are turned down to"
   echo "$MAX_RMS dBFS RMS so they do not jump out next to the chimes; music loops are"
   if [[ $MUSIC_EXT == ogg ]]; then echo "Ogg Vorbis peaking at $MUSIC_PEAK dBFS."; else echo "8-bit 11025 Hz WAV peaking at $MUSIC_PEAK dBFS."; fi
-  echo "Loops (music, engine, nitro) are seamless: play them with looping on."
+  echo "Loops (music, engine, nitro, wind, scrape) are seamless: play them with looping on."
   section=""
   for row in "${readme_rows[@]}"; do
     IFS='|' read -r sec file desc <<<"$row"

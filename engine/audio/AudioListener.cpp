@@ -12,6 +12,7 @@ namespace velora {
 namespace {
 bool gPause = false;
 float gVolume = 1;
+Vector3 gVelocity{0, 0, 0};
 
 std::vector<AudioListener*>& Enabled() {
     static std::vector<AudioListener*> enabled;
@@ -33,6 +34,14 @@ float AudioListener::volume() {
 void AudioListener::SetVolume(float volume) {
     AudioSystem::Ensure();
     gVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+Vector3 AudioListener::velocity() {
+    return gVelocity;
+}
+void AudioListener::SetVelocity(const Vector3& velocity) {
+    AudioSystem::Ensure();
+    gVelocity = velocity;
 }
 
 AudioListener* AudioListener::active() {

@@ -3,6 +3,7 @@
 // The ears of the scene (usually on the camera), and the class-wide pause and volume that
 // every source not told to ignore them follows.
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace velora {
 
@@ -15,6 +16,9 @@ class AudioListener final : public Component {
     // Multiplies every source that does not ignore the listener volume (clamped to 0..1).
     static float volume();
     static void SetVolume(float volume);
+    // World velocity of the ears (m/s) for the Doppler shift; set by whatever carries them.
+    static Vector3 velocity();
+    static void SetVelocity(const Vector3& velocity);
 
     // The enabled listener that was enabled first; nullptr when there is none (sounds are
     // then heard from the world origin).

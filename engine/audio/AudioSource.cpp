@@ -103,6 +103,8 @@ void AudioSource::Describe(Reflector& r) {
     r.Field("mute", mute);
     r.Field("playOnAwake", playOnAwake);
     r.Field("spatialBlend", spatialBlend);
+    r.Field("velocity", velocity);
+    r.Field("dopplerLevel", dopplerLevel);
     r.Field("minDistance", minDistance);
     r.Field("maxDistance", maxDistance);
     r.Field("ignoreListenerPause", ignoreListenerPause);

@@ -3,6 +3,7 @@
 // A sound player on an object. Play positions run on real time scaled by pitch, so sounds
 // go on while the game is paused; AudioListener::pause holds them instead.
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace velora {
 
@@ -21,6 +22,11 @@ class AudioSource final : public Component {
     float minDistance = 1;    // full volume within, then inverse-distance falloff...
     float maxDistance = 500;  // ...which stops falling here
     float spatialBlend = 0;   // 0 = 2D, 1 = 3D
+    // Doppler: the pitch heard shifts with the speed at which source and listener close,
+    // scaled by dopplerLevel and spatialBlend. Off by default: only a source whose `velocity`
+    // (world, m/s) its mover keeps up should shift.
+    Vector3 velocity{0, 0, 0};
+    float dopplerLevel = 0;
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
     AudioMixerGroup* outputAudioMixerGroup = nullptr;

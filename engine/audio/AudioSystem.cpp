@@ -10,6 +10,7 @@
 #include "engine/audio/detail/VoiceTable.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Recorder.hpp"
 #include "engine/core/Time.hpp"
 
 namespace velora {
@@ -60,6 +61,7 @@ void AudioSystem::LateFrame() {
     AudioTween::Advance(Time::unscaledDeltaTime);
     detail::VoiceTable& voices = detail::VoiceTable::Get();
     voices.Advance(Time::unscaledDeltaTime);
+    if (Recorder::enabled()) voices.RecordPitchChanges();
     const AudioListener* listener = AudioListener::active();
     const Transform* ears = listener ? listener->transform() : nullptr;
     backend_->Render(ears ? voices.Frames(ears->position(), ears->rotation())
@@ -71,6 +73,7 @@ void AudioSystem::OnReset() {
     detail::VoiceTable::Get().Clear();
     AudioListener::SetPause(false);
     AudioListener::SetVolume(1);
+    AudioListener::SetVelocity({0, 0, 0});
     backend_->Render({});
 }
 

@@ -155,6 +155,13 @@ SoundFiles LoadSounds() {
         r.One("horn", s.horn);
         r.One("skid", s.skid);
     });
+    section("ride", [&](SoundReader& r) {
+        r.One("engineLoop", s.rideEngineLoop);
+        r.One("wind", s.rideWind);
+        r.One("whoosh", s.rideWhoosh);
+        r.One("scrape", s.rideScrape);
+        r.One("crash", s.rideCrash);
+    });
     section("hud", [&](SoundReader& r) { r.One("countdownTick", s.countdownTick); });
     top.reader().Finish();
     return s;

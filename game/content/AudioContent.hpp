@@ -61,6 +61,12 @@ struct SoundFiles {
     std::string horn;
     std::string skid;
     std::string countdownTick;
+    // The player's bike in a ride.
+    std::string rideEngineLoop;
+    std::string rideWind;
+    std::string rideWhoosh;
+    std::string rideScrape;
+    std::string rideCrash;
 };
 
 struct AudioContent {

@@ -16,6 +16,8 @@
 #include "engine/vehicle/VehicleWheel.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/VehiclePropertiesHandler.hpp"
+#include "game/ridesound/BikeSound.hpp"
+#include "game/ridesound/TrafficDoppler.hpp"
 #include "game/run/BikeRigDriver.hpp"
 #include "game/run/BikeRotations.hpp"
 #include "game/run/VehicleNitro.hpp"
@@ -152,6 +154,8 @@ GameObject* BuildBike(const BikeTemplate& bike, const VehicleInformationData& ca
     Controller(root, bike, catalogue, look);
     Wheels(root, bike);
     Handler(root, bike, look);
+    root->AddComponent<BikeSound>();
+    root->AddComponent<TrafficDoppler>();
     GarageLook(root, look);
 
     auto* mods = root->AddComponent<Zun_ModApplier>();

@@ -19,4 +19,14 @@ void RecordAudioEvent(const AudioSource& source, const char* action, const Audio
     Recorder::Record("audio", std::move(event));
 }
 
+void RecordPitchEvent(const AudioSource& source, const AudioClip* clip, float pitch) {
+    if (!Recorder::enabled()) return;
+    Value event = Value::Object{{"source", source.gameObject()->Path()},
+                                {"clip", clip ? Value(clip->name()) : Value()},
+                                {"action", "pitch"},
+                                {"volume", source.volume},
+                                {"pitch", pitch}};
+    Recorder::Record("audio", std::move(event));
+}
+
 }  // namespace velora::detail

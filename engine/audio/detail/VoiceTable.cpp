@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/detail/AudioEvents.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 
@@ -16,6 +17,9 @@ namespace velora::detail {
 namespace {
 // Frame deltas are floats; a clip of exactly N frames ends on frame N, not N + 1.
 constexpr double kEndSlack = 1e-5;
+constexpr float kSpeedOfSound = 343;  // m/s
+// A shift past an octave either way is a teleport or a glitch, not a car going by.
+constexpr float kMinDoppler = 0.5f, kMaxDoppler = 2;
 }  // namespace
 
 VoiceTable& VoiceTable::Get() {
@@ -72,6 +76,19 @@ float VoiceTable::Gain(const Voice& v) {
     return v.source->outputGain() * v.volumeScale;
 }
 
+float VoiceTable::Doppler(const AudioSource& s, const Vector3& listenerPosition) {
+    const float level = std::max(s.dopplerLevel, 0.0f) * std::clamp(s.spatialBlend, 0.0f, 1.0f);
+    if (level <= 0) return 1;
+    const Vector3 toListener = listenerPosition - s.transform()->position();
+    const float distance = glm::length(toListener);
+    if (distance < 1e-3f) return 1;
+    const Vector3 along = toListener / distance;
+    const float ears = level * glm::dot(AudioListener::velocity(), along);
+    const float source = level * glm::dot(s.velocity, along);
+    return std::clamp((kSpeedOfSound - ears) / std::max(kSpeedOfSound - source, 1.0f), kMinDoppler,
+                      kMaxDoppler);
+}
+
 void VoiceTable::Advance(float realDelta) {
     std::erase_if(voices_, [realDelta](Voice& v) {
         if (!v.oneShot && v.source->clip != v.clip) return true;
@@ -96,7 +113,7 @@ const std::vector<VoiceFrame>& VoiceTable::Frames(const Vector3& listenerPositio
         f.id = v.id;
         f.clip = v.clip;
         f.gain = Gain(v);
-        f.pitch = s.pitch;
+        f.pitch = s.pitch * Doppler(s, listenerPosition);
         f.loop = !v.oneShot && s.loop;
         f.held = Held(v);
         f.time = v.time;
@@ -108,6 +125,16 @@ const std::vector<VoiceFrame>& VoiceTable::Frames(const Vector3& listenerPositio
         out.push_back(f);
     }
     return out;
+}
+
+void VoiceTable::RecordPitchChanges() {
+    for (Voice& v : voices_) {
+        if (v.oneShot) continue;
+        const float pitch = v.source->pitch;
+        if (std::abs(pitch - v.recordedPitch) < kPitchStep * std::abs(v.recordedPitch)) continue;
+        v.recordedPitch = pitch;
+        RecordPitchEvent(*v.source, v.clip, pitch);
+    }
 }
 
 }  // namespace velora::detail

@@ -22,7 +22,8 @@ struct Voice {
     bool paused = false;  // by the source's Pause
     bool seek = false;
     double time = 0;
-    long startFrame = 0;  // a voice does not advance in the frame it started
+    long startFrame = 0;      // a voice does not advance in the frame it started
+    float recordedPitch = 1;  // the pitch the events last showed (a play implies 1)
 };
 
 class VoiceTable {
@@ -39,14 +40,21 @@ class VoiceTable {
 
     // Moves play positions on by `realDelta` x pitch and ends the clips that are over.
     void Advance(float realDelta);
-    // This frame's voices for the backend, in listener space; clears the seek marks.
+    // This frame's voices for the backend, in listener space, Doppler applied; clears the
+    // seek marks.
     const std::vector<VoiceFrame>& Frames(const Vector3& listenerPosition,
                                           const Quaternion& listenerRotation);
+    // A `pitch` event for each source's clip whose pitch moved by kPitchStep or more since
+    // the events last showed it.
+    void RecordPitchChanges();
+    static constexpr float kPitchStep = 0.03f;  // relative
     const std::vector<Voice>& voices() const { return voices_; }
     void Clear() { voices_.clear(); }
 
     static bool Held(const Voice& v);
     static float Gain(const Voice& v);
+    // The factor the Doppler shift puts on a source's pitch, heard at `listenerPosition`.
+    static float Doppler(const AudioSource& s, const Vector3& listenerPosition);
 
   private:
     std::vector<Voice> voices_;

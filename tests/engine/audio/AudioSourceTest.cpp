@@ -182,10 +182,12 @@ TEST_F(AudioSourceTest, ResetStopsEverythingAndClearsTheListener) {
     Source("S", Tone("t", 5))->Play();
     AudioListener::SetPause(true);
     AudioListener::SetVolume(0.2f);
+    AudioListener::SetVelocity({0, 0, 30});
     Runtime::Reset();
     EXPECT_THAT(Rendered(), IsEmpty());
     EXPECT_FALSE(AudioListener::pause());
     EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+    EXPECT_EQ(AudioListener::velocity(), Vector3(0, 0, 0));
 }
 
 TEST_F(AudioSourceTest, ThreeDimensionalVoicesSitInListenerSpace) {
@@ -205,6 +207,66 @@ TEST_F(AudioSourceTest, ThreeDimensionalVoicesSitInListenerSpace) {
     EXPECT_NEAR(Rendered()[0].position.z, 10, 1e-4);  // 10 m ahead
     EXPECT_NEAR(Rendered()[0].position.x, 0, 1e-4);
     EXPECT_NEAR(glm::length(Rendered()[1].position), 0, 1e-6);  // 2D sits at the ears
+}
+
+// A car 20 m ahead of the ears on the road's axis; the rendered pitch is the source's pitch
+// times (c - ears' speed toward it) / (c - its speed toward them), c = 343 m/s.
+TEST_F(AudioSourceTest, DopplerShiftsThePitchOfSourcesThatAskForIt) {
+    struct Case {
+        const char* what;
+        float carSpeed, earsSpeed, dopplerLevel, spatialBlend, expected;
+    };
+    const Case cases[] = {
+        {"a car coming back toward the ears", -30, 0, 1, 1, 343.0f / 313},
+        {"ears catching up with a slower car", 10, 40, 1, 1, (343.0f + 40) / (343 + 10)},
+        {"riding alongside", 40, 40, 1, 1, 1},
+        {"half the level", -30, 0, 0.5f, 1, 343.0f / 328},
+        {"a 2D source", -30, 0, 1, 0, 1},
+        {"off by default", -30, 0, 0, 1, 1},
+        {"a jump of a kilometre a second", -1000, 0, 1, 1, 2},
+    };
+    GameObject* ears = GameObject::Create("Camera");
+    ears->AddComponent<AudioListener>();
+    AudioSource* car = Source("Car", Tone("engine", 5));
+    car->transform()->SetPosition({0, 0, 20});
+    car->loop = true;
+    car->pitch = 1.5f;
+    car->Play();
+    for (const Case& c : cases) {
+        car->velocity = {0, 0, c.carSpeed};
+        car->dopplerLevel = c.dopplerLevel;
+        car->spatialBlend = c.spatialBlend;
+        AudioListener::SetVelocity({0, 0, c.earsSpeed});
+        Frames(1);
+        ASSERT_EQ(Rendered().size(), 1u);
+        EXPECT_NEAR(Rendered()[0].pitch, 1.5f * c.expected, 1e-4) << c.what;
+        EXPECT_FLOAT_EQ(car->pitch, 1.5f) << c.what;  // the source's own pitch is left alone
+    }
+}
+
+// Pitch events show a looping engine's pitch in steps: small moves wait until they add up,
+// one-shots record none.
+TEST_F(AudioSourceTest, PitchMovesOfAFewPercentAreRecorded) {
+    AudioSource* engine = Source("Engine", Tone("engine", 1));
+    engine->loop = true;
+    engine->Play();
+    engine->PlayOneShot(Tone("whoosh", 0.5f));
+    const auto pitches = [] {
+        std::vector<float> out;
+        for (const Value& e : Recorder::Since("audio", 0, nullptr))
+            if (e.find("action")->asString() == "pitch")
+                out.push_back(static_cast<float>(e.find("pitch")->asDouble()));
+        return out;
+    };
+    for (float p : {1.0f, 1.01f, 1.02f, 1.04f, 1.2f, 1.19f, 0.9f}) {
+        engine->pitch = p;
+        Frames(1);
+    }
+    EXPECT_THAT(pitches(), ElementsAre(1.04f, 1.2f, 0.9f));
+    engine->Stop();
+    engine->pitch = 2;
+    Frames(1);
+    EXPECT_EQ(pitches().size(), 3u);  // nothing plays, nothing to show
 }
 
 }  // namespace
