@@ -116,7 +116,7 @@ void BikeSound::FollowEngine(float dt) {
     note.gear = target.gear;
     note.rpm = target.rpm;
     note.pitch = Approach(note.pitch, target.pitch, dt);
-    const float loud = running ? target.volume * (shiftDip_ > 0 ? 0.65f : 1) : 0;
+    const float loud = running ? kEngineLevel * target.volume * (shiftDip_ > 0 ? 0.65f : 1) : 0;
     note.volume = Approach(note.volume, loud, dt);
     engineSource->pitch = note.pitch;
     engineSource->volume = note.volume;

@@ -22,9 +22,11 @@ class BikeSound final : public Component {
   public:
     // How fast the loops follow the bike: the shift's drop takes about 1/kResponse s.
     static constexpr float kResponse = 10;
-    static constexpr float kShiftDip = 0.12f;   // s the engine goes quieter at an upshift
-    static constexpr float kWindVolume = 0.8f;  // at top speed
-    static constexpr float kWhooshSide = 1.5f;  // m beside the bike
+    static constexpr float kShiftDip = 0.12f;  // s the engine goes quieter at an upshift
+    // Levels, measured in the rendered mix (tools/measure_mix.py) against the run music.
+    static constexpr float kEngineLevel = 0.45f;  // times the gearbox's volume
+    static constexpr float kWindVolume = 0.8f;    // at top speed
+    static constexpr float kWhooshSide = 1.5f;    // m beside the bike
 
     AudioSource* engineSource = nullptr;
     AudioSource* windSource = nullptr;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/ridesound/TrafficDoppler.hpp"
+#include "game/ridesound/PassingCarsSound.hpp"
+
+#include <algorithm>
+#include <limits>
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -12,7 +15,7 @@
 
 namespace velora {
 
-void TrafficDoppler::Start() {
+void PassingCarsSound::Start() {
     if (!Zun_GamePlayHandler::Instance()) {
         SetEnabled(false);  // the garage's bike
         return;
@@ -21,24 +24,50 @@ void TrafficDoppler::Start() {
     if (!traffic) traffic = Zun_TrafficPooling::Instance();
 }
 
-void TrafficDoppler::Update() {
-    AudioListener::SetVelocity(body_ ? body_->velocity() : Vector3(0, 0, 0));
-    if (!traffic) return;
+// The kAudible nearest cars that sound, nearest first; the rest of the array stays empty.
+void PassingCarsSound::FindNearest(const Vector3& ears) {
+    float distance[kAudible];
+    std::fill(std::begin(nearest_), std::end(nearest_), nullptr);
+    std::fill(std::begin(distance), std::end(distance), std::numeric_limits<float>::max());
     for (Zun_TrafficCar* car : traffic->_trafficCars) {
         if (!car || !car->engineSoundSource || !car->isActiveAndEnabled()) continue;
+        float d = glm::distance(car->transform()->position(), ears);
+        for (int k = 0; k < kAudible && car; ++k) {
+            if (d >= distance[k]) continue;
+            std::swap(d, distance[k]);
+            std::swap(car, nearest_[k]);
+        }
+    }
+}
+
+void PassingCarsSound::Update() {
+    AudioListener::SetVelocity(body_ ? body_->velocity() : Vector3(0, 0, 0));
+    if (!traffic) return;
+    const AudioListener* listener = AudioListener::active();
+    FindNearest(listener ? listener->transform()->position() : transform()->position());
+    for (Zun_TrafficCar* car : traffic->_trafficCars) {
+        if (!car || !car->engineSoundSource) continue;
         AudioSource& engine = *car->engineSoundSource;
+        engine.mute =
+            std::find(std::begin(nearest_), std::end(nearest_), car) == std::end(nearest_);
         engine.dopplerLevel = dopplerLevel;
         engine.velocity = car->rigid ? car->rigid->velocity() : Vector3(0, 0, 0);
     }
 }
 
-void TrafficDoppler::OnDisable() {
+void PassingCarsSound::OnDisable() {
     AudioListener::SetVelocity({0, 0, 0});
 }
 
-void TrafficDoppler::Describe(Reflector& r) {
+void PassingCarsSound::Describe(Reflector& r) {
     r.Field("dopplerLevel", dopplerLevel);
     r.Field("traffic", traffic);
+    r.Computed("nearest", [this] {
+        Value::Array cars;
+        for (const Zun_TrafficCar* car : nearest_)
+            if (car) cars.emplace_back(car->gameObject()->Path());
+        return Value(cars);
+    });
 }
 
 }  // namespace velora

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Passing cars shift pitch: each frame the traffic's engine loops take their car's velocity
-// and the ears (the camera, which rides with the bike) take the bike's, so a car closing on
-// the rider sounds higher and one falling behind lower. On the rider's bike, in a ride only.
+// The traffic as the rider hears it: only the kAudible cars nearest the ears sound, so the
+// pool's engines pass by one at a time instead of droning together (each plays at least at
+// its far level however far away it is), and those shift pitch as they pass: each frame their
+// engine loops take their car's velocity and the ears (the camera, which rides with the bike)
+// take the bike's, so a car closing on the rider sounds higher and one falling behind lower.
+// On the rider's bike, in a ride only.
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace velora {
 
 class Rigidbody;
+class Zun_TrafficCar;
 class Zun_TrafficPooling;
 
-class TrafficDoppler final : public Component {
-    VELORA_COMPONENT(TrafficDoppler)
+class PassingCarsSound final : public Component {
+    VELORA_COMPONENT(PassingCarsSound)
   public:
+    static constexpr int kAudible = 3;
+
     float dopplerLevel = 1;
     Zun_TrafficPooling* traffic = nullptr;  // the ride's pool, found at start
 
@@ -22,7 +29,10 @@ class TrafficDoppler final : public Component {
     void Describe(Reflector& r) override;
 
   private:
+    void FindNearest(const Vector3& ears);
+
     Rigidbody* body_ = nullptr;
+    Zun_TrafficCar* nearest_[kAudible] = {};
 };
 
 }  // namespace velora

@@ -17,7 +17,7 @@
 #include "game/content/GameContent.hpp"
 #include "game/garage/VehiclePropertiesHandler.hpp"
 #include "game/ridesound/BikeSound.hpp"
-#include "game/ridesound/TrafficDoppler.hpp"
+#include "game/ridesound/PassingCarsSound.hpp"
 #include "game/run/BikeRigDriver.hpp"
 #include "game/run/BikeRotations.hpp"
 #include "game/run/VehicleNitro.hpp"
@@ -155,7 +155,7 @@ GameObject* BuildBike(const BikeTemplate& bike, const VehicleInformationData& ca
     Wheels(root, bike);
     Handler(root, bike, look);
     root->AddComponent<BikeSound>();
-    root->AddComponent<TrafficDoppler>();
+    root->AddComponent<PassingCarsSound>();
     GarageLook(root, look);
 
     auto* mods = root->AddComponent<Zun_ModApplier>();

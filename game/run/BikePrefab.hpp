@@ -5,7 +5,7 @@
 //   <vehicleName>       tag "Player": Rigidbody, body BoxCollider, VehicleController,
 //                       Zun_PlayerHandler, Zun_ModApplier, VehicleNitro, BikeRigDriver,
 //                       playerAnimation, Zun_vehicle_speeding, BikeRotations, directionStop,
-//                       BikeSound, TrafficDoppler
+//                       BikeSound, PassingCarsSound
 //     Bike              the look (game/visuals), leaned by the controller
 //     FrontWheel        ray-cast wheels, at rest with the bike's origin on the road
 //     RearWheel
