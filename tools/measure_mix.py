@@ -166,7 +166,8 @@ def main():
         print("RMS dBFS | " + " | ".join(f"{r:.1f}" for r, _ in rows))
         print("peak dBFS | " + " | ".join(f"{p:.1f}" for _, p in rows))
         if name != "music alone":
-            rises = [whoosh_rise(samples, at) for at in whooshes]
+            ends = len(samples) // CHANNELS - RATE  # a whoosh needs its second in the file
+            rises = [whoosh_rise(samples, at) for at in whooshes if at < ends]
             print(f"near-miss whooshes: {len(rises)}, rising " +
                   (", ".join(f"{r:+.1f}" for r in rises) or "-") + " dB over the mix before")
         print()

@@ -23,7 +23,7 @@
 namespace velora {
 
 namespace {
-constexpr float kWhooshNear = 5, kWhooshFar = 50;  // m: full volume within, panned by side
+constexpr float kWhooshNear = 8, kWhooshFar = 50;  // m: full volume within, panned by side
 constexpr float kScrapeStops = 5;                  // km/h
 
 AudioClip* Clip(const std::string& file) {
@@ -132,7 +132,8 @@ void BikeSound::NearMiss(Side side) {
     if (!whooshClip) return;
     whooshSource->transform()->localPosition = {side == Side::Left ? -kWhooshSide : kWhooshSide,
                                                 0.8f, 0};
-    whooshSource->PlayOneShot(whooshClip, 0.5f + 0.5f * std::min(SpeedShare(), 1.0f));
+    whooshSource->PlayOneShot(whooshClip,
+                              kWhooshGain * (0.6f + 0.4f * std::min(SpeedShare(), 1.0f)));
 }
 
 void BikeSound::BarrierTouched() {

@@ -25,7 +25,8 @@ class BikeSound final : public Component {
     static constexpr float kShiftDip = 0.12f;  // s the engine goes quieter at an upshift
     // Levels, measured in the rendered mix (tools/measure_mix.py) against the run music.
     static constexpr float kEngineLevel = 0.45f;  // times the gearbox's volume
-    static constexpr float kWindVolume = 0.8f;    // at top speed
+    static constexpr float kWindVolume = 0.5f;    // at top speed
+    static constexpr float kWhooshGain = 2;       // at top speed: it must stand out of the wind
     static constexpr float kWhooshSide = 1.5f;    // m beside the bike
 
     AudioSource* engineSource = nullptr;

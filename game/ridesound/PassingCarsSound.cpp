@@ -26,15 +26,14 @@ void PassingCarsSound::Start() {
 
 // The kAudible nearest cars that sound, nearest first; the rest of the array stays empty.
 void PassingCarsSound::FindNearest(const Vector3& ears) {
-    float distance[kAudible];
     std::fill(std::begin(nearest_), std::end(nearest_), nullptr);
-    std::fill(std::begin(distance), std::end(distance), std::numeric_limits<float>::max());
+    std::fill(std::begin(distance_), std::end(distance_), std::numeric_limits<float>::max());
     for (Zun_TrafficCar* car : traffic->_trafficCars) {
         if (!car || !car->engineSoundSource || !car->isActiveAndEnabled()) continue;
         float d = glm::distance(car->transform()->position(), ears);
         for (int k = 0; k < kAudible && car; ++k) {
-            if (d >= distance[k]) continue;
-            std::swap(d, distance[k]);
+            if (d >= distance_[k]) continue;
+            std::swap(d, distance_[k]);
             std::swap(car, nearest_[k]);
         }
     }

@@ -2,15 +2,20 @@
 // The rider's bike as the rider hears it: the gearbox's note, and the sounds of a real ride.
 #include <gmock/gmock.h>
 
+#include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Recorder.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/SoundsManagerPrefab.hpp"
 #include "game/ridesound/BikeSound.hpp"
 #include "game/ridesound/EngineGears.hpp"
+#include "game/ridesound/PassingCarsSound.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
+#include "game/run/Zun_TrafficCar.hpp"
+#include "game/run/Zun_TrafficPooling.hpp"
 #include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {
@@ -118,6 +123,34 @@ TEST_F(BikeSoundTest, ANearMissWhooshesOnItsSideABarrierScrapesAndACrashSilences
     EXPECT_THAT(OneShotsOn(sound->impactSource),
                 ::testing::ElementsAre("skid", "skid", "crash_slide"));
     EXPECT_LT(sound->engineSource->volume, 0.01f);
+}
+
+// Once the traffic is out, the three cars nearest the ears sound, the nearer the louder, with
+// their velocities for the Doppler shift; the ears move with the bike.
+TEST_F(BikeSoundTest, OnlyTheNearestCarsSoundAndTheyCarryTheirVelocityForTheDoppler) {
+    VehicleInput::SetDirect({1, 0, 0});
+    Seconds(6);  // the pool places its cars 9 s into the scene
+    ASSERT_NE(AudioListener::active(), nullptr);
+    const Vector3 ears = AudioListener::active()->transform()->position();
+    std::vector<std::pair<float, const Zun_TrafficCar*>> byDistance;
+    for (const Zun_TrafficCar* car : Zun_TrafficPooling::Instance()->_trafficCars)
+        if (car->isActiveAndEnabled())
+            byDistance.emplace_back(glm::distance(car->transform()->position(), ears), car);
+    ASSERT_GT(byDistance.size(), static_cast<std::size_t>(PassingCarsSound::kAudible));
+    std::sort(byDistance.begin(), byDistance.end());
+    for (std::size_t k = 0; k < byDistance.size(); ++k) {
+        const AudioSource& engine = *byDistance[k].second->engineSoundSource;
+        const bool heard = k < PassingCarsSound::kAudible;
+        EXPECT_EQ(engine.mute, !heard) << k << "th nearest";
+        if (!heard) continue;
+        EXPECT_GT(engine.dopplerLevel, 0);
+        EXPECT_EQ(engine.velocity, byDistance[k].second->rigid->velocity());
+        if (k > 0) {
+            EXPECT_LE(engine.volume, byDistance[k - 1].second->engineSoundSource->volume);
+        }
+    }
+    EXPECT_EQ(AudioListener::velocity(), rider->rigid->velocity());
+    EXPECT_GT(AudioListener::velocity().z, 10);
 }
 
 }  // namespace
