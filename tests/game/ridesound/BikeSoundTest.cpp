@@ -13,6 +13,7 @@
 #include "game/ridesound/BikeSound.hpp"
 #include "game/ridesound/EngineGears.hpp"
 #include "game/ridesound/PassingCarsSound.hpp"
+#include "game/run/Zun_BarrierCollisionProtector.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TrafficCar.hpp"
 #include "game/run/Zun_TrafficPooling.hpp"
@@ -123,6 +124,31 @@ TEST_F(BikeSoundTest, ANearMissWhooshesOnItsSideABarrierScrapesAndACrashSilences
     EXPECT_THAT(OneShotsOn(sound->impactSource),
                 ::testing::ElementsAre("skid", "skid", "crash_slide"));
     EXPECT_LT(sound->engineSource->volume, 0.01f);
+}
+
+// Riding into the left barrier of the endless ride: the tyres squeal and the scrape starts on
+// the first touch, then the crash it ends in silences the scrape and plays the slide.
+TEST_F(BikeSoundTest, TouchingABarrierSquealsAndScrapesUntilTheCrash) {
+    VehicleInput::SetDirect({1, 0, 0});
+    Seconds(1);
+    const Vector3 at = rider->transform()->position();
+    const Collider* barrier = nullptr;
+    for (auto* p : FindObjectsOfType<Zun_BarrierCollisionProtector>()) {
+        const Bounds b = p->GetComponent<Collider>()->bounds();
+        if (p->collisionSide == CollisionSide::Left && b.min().z < at.z - 5 &&
+            b.max().z > at.z + 20)
+            barrier = p->GetComponent<Collider>();
+    }
+    ASSERT_NE(barrier, nullptr);
+    rider->transform()->SetPosition({barrier->bounds().center.x, at.y, at.z});
+    for (int i = 0; i < 10 && sound->barrierContacts == 0; ++i) Frames(1);
+    EXPECT_GT(sound->barrierContacts, 0);
+    EXPECT_THAT(OneShotsOn(sound->impactSource), ::testing::ElementsAre("skid"));
+    Seconds(2);
+    EXPECT_TRUE(rider->crashed) << "the endless ride forbids the barrier";
+    EXPECT_TRUE(sound->crashHeard);
+    EXPECT_FALSE(sound->scrapeSource->isPlaying());
+    EXPECT_THAT(OneShotsOn(sound->impactSource), ::testing::ElementsAre("skid", "crash_slide"));
 }
 
 // Once the traffic is out, the three cars nearest the ears sound, the nearer the louder, with
