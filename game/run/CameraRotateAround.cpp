@@ -4,11 +4,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
+#include "game/run/CameraClearance.hpp"
 
 namespace velora {
 
 void CameraRotateAround::OnEnable() {
     active = true;
+    orbit_ = transform()->position();
 }
 
 void CameraRotateAround::Update() {
@@ -16,7 +18,9 @@ void CameraRotateAround::Update() {
     const Quaternion turn =
         glm::angleAxis(rotationSpeed * Time::unscaledDeltaTime * Mathf::Deg2Rad, Vector3(0, 1, 0));
     const Vector3 pivot = target->position();
-    transform()->SetPositionAndRotation(pivot + turn * (transform()->position() - pivot),
+    orbit_ = pivot + turn * (orbit_ - pivot);
+    auto* clearance = GetComponent<CameraClearance>();
+    transform()->SetPositionAndRotation(clearance ? clearance->Clear(target, orbit_) : orbit_,
                                         turn * transform()->rotation());
 }
 

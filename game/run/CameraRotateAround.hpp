@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The crash camera's orbit around the bike, on real time so it keeps turning while the game
-// is paused.
+// is paused. A CameraClearance on its object keeps the lens out of what the orbit passes.
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 
 namespace velora {
 
@@ -16,6 +17,9 @@ class CameraRotateAround final : public Component {
     void OnEnable() override;
     void Update() override;
     void Describe(Reflector& r) override;
+
+  private:
+    Vector3 orbit_{0};  // where the orbit alone would put the camera
 };
 
 }  // namespace velora

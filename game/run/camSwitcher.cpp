@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/run/camSwitcher.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/vehicle/VehicleController.hpp"
+#include "game/run/CameraClearance.hpp"
 #include "game/run/CameraRotateAround.hpp"
+#include "game/run/VehicleNitro.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
 
 namespace velora {
@@ -41,7 +45,10 @@ Routine camSwitcher::StartFollowing() {
         curentCamCount = 0;
         PlayerPrefs::SetInt(kViewKey, 0);
     }
-    if (backCamera) backCamera->SetEnabled(true);
+    if (backCamera) {
+        backCamera->SetEnabled(true);
+        chaseFieldOfView_ = backCamera->fieldOfView;
+    }
     go = false;
     currentCamera = backCamera;
     InnerCameraCheck();
@@ -74,15 +81,25 @@ void camSwitcher::LateUpdate() {
     backCamera->nearClipPlane = c == kFirstPersonView ? nearClippingPlane : farClippingPlane;
     Transform* cam = backCamera->transform();
     const Vector3 p = cameraTarget->position();
-    if (c > 1) {
-        cam->SetPosition(p + offset[k]);
-        backCamera->fieldOfView = currentFar[k];
-    } else {
-        cam->SetPosition(FlyByPosition(c, p));
-    }
+    const Vector3 wanted = c > 1 ? p + offset[k] : FlyByPosition(c, p);
+    FeelSpeed(c, c > 1 || go);
+    auto* clearance = backCamera->gameObject()->GetComponent<CameraClearance>();
+    const Vector3 shaken = wanted + feel_.shake();
+    cam->SetPosition(clearance ? clearance->Clear(cameraTarget, shaken) : shaken);
     const Vector3 e = cam->eulerAngles();
     cam->SetEulerAngles({rotationY[k], e.y, e.z});
     if (crashed) ShowOrbitCamera(c);
+}
+
+void camSwitcher::FeelSpeed(int view, bool following) {
+    const auto* nitro = cameraTarget->gameObject()->GetComponent<VehicleNitro>();
+    const float share = following && controllerV3 && controllerV3->topSpeed() > 0
+                            ? controllerV3->speed / controllerV3->topSpeed()
+                            : 0;
+    feel_.Update(share, following && nitro && nitro->NOS, Time::deltaTime,
+                 static_cast<float>(std::fmod(Time::time, 1000.0)));
+    const float base = view > 1 ? currentFar[static_cast<std::size_t>(view)] : chaseFieldOfView_;
+    backCamera->fieldOfView = base + feel_.extraFieldOfView();
 }
 
 // Waits ahead of the bike until released, then holds its z until the chase position has
@@ -163,6 +180,8 @@ void camSwitcher::Describe(Reflector& r) {
     r.Field("anglerot", anglerot);
     r.Field("moveTime", moveTime);
     r.Field("cameraPassed", cameraPassed);
+    r.Computed("speedFieldOfView", [this] { return speedFieldOfView(); });
+    r.Computed("shake", [this] { return shake(); });
     r.Method("Camera_Still", &camSwitcher::Camera_Still);
     r.Method("Change_Camera", &camSwitcher::Change_Camera);
     r.Method("InnerCameraCheck", &camSwitcher::InnerCameraCheck);

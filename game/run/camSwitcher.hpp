@@ -3,12 +3,14 @@
 // The run camera: places `backCamera` after every frame's updates from the bike's own framing
 // of the current view. Views 0 and 1 open with a fly-by (the camera waits ahead of the bike
 // until it has passed, then locks on), 2 is the rider's first-person view, 3 and above follow.
-// A fatal crash switches on the view's orbit camera.
+// A fatal crash switches on the view's orbit camera. While following, the field of view and a
+// small shake follow the speed, and a CameraClearance on the camera keeps it out of things.
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
+#include "game/run/CameraSpeedFeel.hpp"
 
 namespace velora {
 
@@ -56,6 +58,9 @@ class camSwitcher final : public Component {
     void Change_Camera();
     void InnerCameraCheck();
     bool checkCatchings() const;
+    // The speed's share of the view: degrees added to the field of view, and the shake.
+    float speedFieldOfView() const { return feel_.extraFieldOfView(); }
+    Vector3 shake() const { return feel_.shake(); }
 
     void Describe(Reflector& r) override;
 
@@ -64,6 +69,10 @@ class camSwitcher final : public Component {
     bool HasView(int view) const;
     Vector3 FlyByPosition(int view, const Vector3& bike);
     void ShowOrbitCamera(int view);
+    void FeelSpeed(int view, bool following);
+
+    CameraSpeedFeel feel_;
+    float chaseFieldOfView_ = 60;  // views 0 and 1 keep the camera's own, widened with speed
 
     int reportedView_ = -1;  // a missing view is logged once
 };

@@ -41,13 +41,16 @@
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/L_CompleteCutscene.hpp"
 #include "game/visuals/BikeModel.hpp"
+#include "game/visuals/Horizon.hpp"
 #include "game/visuals/PickupModels.hpp"
 #include "game/visuals/SceneryModel.hpp"
 
 namespace velora {
 
 namespace {
-constexpr float kRoadBehindStart = 60;     // road laid out behind the spawn point
+// Road laid out behind the spawn point: the intro looks back past the bike, and the pool
+// holds it there until the start signal.
+constexpr float kRoadBehindStart = 180;
 constexpr float kIntroIdleVolume = 0.25f;  // the waiting bike's engine, under the voice-over
 // The intro's camera starts ahead and to the right of the bike, looking back at its rider,
 // and drifts towards it; the run camera waits ahead of the bike, so it cannot show it.
@@ -68,8 +71,9 @@ const Environment& ChosenEnvironment(const std::vector<Environment>& looks) {
     return looks[std::min(e, looks.size() - 1)];
 }
 
-Camera* MainCamera(Zun_GamePlayHandler* run) {
-    return BuildRideCameras(run);
+// The cameras keep a lens width inside the barriers' road side.
+Camera* MainCamera(Zun_GamePlayHandler* run, const RoadSettings& road) {
+    return BuildRideCameras(run, road.barrierX - road.barrierThickness / 2 - 0.7f);
 }
 
 // One root per environment, each with its sky, fog and light; the gameplay handler shows
@@ -267,10 +271,11 @@ void BuildGameplayScene(const SceneOptions& options) {
     ride.run->dayOrNight = look.dayOrNight;
 
     // The world.
-    Camera* camera = MainCamera(ride.run);
+    Camera* camera = MainCamera(ride.run, content.road);
     std::vector<GameObject*> environments = EnvironmentRoots(looks);
     GameObject* snow = Snowfall(camera);
-    Road(camera, content, look);
+    camera->GetComponent<RideCamera>()->road = Road(camera, content, look);
+    Horizon::Build(look, content.road, camera->transform());
     std::vector<GameObject*> lanes =
         TrafficPrefabs::LaneSets(GameObject::Create("Lanes"), content.environments);
     Zun_TrafficPooling* traffic = TrafficPrefabs::TrafficPool(

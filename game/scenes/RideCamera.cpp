@@ -10,9 +10,11 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
+#include "game/run/CameraClearance.hpp"
 #include "game/run/CameraRotateAround.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_PostureStatus.hpp"
+#include "game/run/Zun_RoadPooling.hpp"
 #include "game/run/camSwitcher.hpp"
 #include "game/run/particlesControl.hpp"
 #include "game/scenes/UiKit.hpp"
@@ -48,12 +50,18 @@ void SpeedParticles(GameObject* camera) {
     o->AddComponent<particlesControl>()->particlesystem = p;
 }
 
-GameObject* OrbitCamera(int view) {
+void KeepClear(GameObject* camera, float corridorHalfWidth) {
+    auto* clearance = camera->AddComponent<CameraClearance>();
+    clearance->corridorHalfWidth = corridorHalfWidth;
+}
+
+GameObject* OrbitCamera(int view, float corridorHalfWidth) {
     GameObject* o = GameObject::Create("Orbit Camera " + std::to_string(view));
     Camera* c = o->AddComponent<Camera>();
     c->depth = 1;  // over the run camera
     c->nearClipPlane = kOutsideNearClip;
     o->AddComponent<CameraRotateAround>()->rotationSpeed = kOrbitSpeed;
+    KeepClear(o, corridorHalfWidth);
     o->SetActive(false);
     return o;
 }
@@ -79,7 +87,9 @@ void RideCamera::OnDisable() {
 
 // The fly-by camera waits until the rider has control, then lets the bike pass it.
 void RideCamera::Update() {
-    if (released_ || !run || !run->gameStarted || !switcher) return;
+    if (released_ || !run || !switcher) return;
+    if (road) road->animateNow = run->gameStarted;
+    if (!run->gameStarted) return;
     switcher->Camera_Still();
     released_ = true;
 }
@@ -92,16 +102,18 @@ void RideCamera::NextView() {
 void RideCamera::Describe(Reflector& r) {
     r.Field("run", run);
     r.Field("switcher", switcher);
+    r.Field("road", road);
     r.Computed("released", [this] { return released_; });
     r.Method("NextView", &RideCamera::NextView);
 }
 
-Camera* BuildRideCameras(Zun_GamePlayHandler* run) {
+Camera* BuildRideCameras(Zun_GamePlayHandler* run, float corridorHalfWidth) {
     GameObject* o = GameObject::Create("Main Camera");
     o->tag = "MainCamera";
     o->transform()->SetPosition(run->spawnLocation->position() + Vector3(0, 2, -6));
     o->AddComponent<AudioListener>();
     Camera* camera = o->AddComponent<Camera>();
+    KeepClear(o, corridorHalfWidth);
     SpeedParticles(o);
 
     GameObject* holder = GameObject::Create("Camera Switcher");
@@ -112,7 +124,7 @@ Camera* BuildRideCameras(Zun_GamePlayHandler* run) {
     switcher->farClippingPlane = kOutsideNearClip;
     switcher->TargetOffset = GameObject::Create("Target Offset")->transform();
     for (int view = 0; view <= kTotalCams; ++view)
-        switcher->aroundCamera.push_back(OrbitCamera(view));
+        switcher->aroundCamera.push_back(OrbitCamera(view, corridorHalfWidth));
     switcher->offset.resize(kTotalCams + 1);
     switcher->rotationY.resize(kTotalCams + 1);
     switcher->currentFar.resize(kTotalCams + 1);

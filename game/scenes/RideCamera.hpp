@@ -2,7 +2,8 @@
 #pragma once
 // The ride's cameras as the gameplay scene builds them, and the scene's bindings of the run
 // camera: the desktop camera key and the HUD's camera button cycle the view while riding, and
-// the start signal releases the intro fly-by.
+// the start signal releases the intro fly-by. Until then the road pool holds its pieces where
+// they lie, so the intro's shots back past the bike see road, not its end.
 //
 //   Main Camera           tag "MainCamera": the run camera, the listener, the speed particles
 //   Camera Switcher       camSwitcher, switched on by the bike's spawn
@@ -17,6 +18,7 @@ namespace velora {
 class Camera;
 class camSwitcher;
 class Zun_GamePlayHandler;
+class Zun_RoadPooling;
 
 class RideCamera final : public Component {
     VELORA_COMPONENT(RideCamera)
@@ -25,6 +27,7 @@ class RideCamera final : public Component {
 
     Zun_GamePlayHandler* run = nullptr;
     camSwitcher* switcher = nullptr;
+    Zun_RoadPooling* road = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,8 +42,9 @@ class RideCamera final : public Component {
     EventHandle cameraKey_;
 };
 
-// Builds the cameras and wires them to the run controller; returns the main camera.
-Camera* BuildRideCameras(Zun_GamePlayHandler* run);
+// Builds the cameras and wires them to the run controller; returns the main camera. The
+// outside views keep within `corridorHalfWidth` of the road's middle (inside the barriers).
+Camera* BuildRideCameras(Zun_GamePlayHandler* run, float corridorHalfWidth);
 // The mirror's picture on the riding HUD, under `hudCanvas`.
 void BuildRearViewMirror(GameObject* hudCanvas);
 // The HUD's change-camera button, top right under the mirror; it gives the next

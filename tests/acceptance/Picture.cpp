@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/acceptance/Picture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -28,6 +29,22 @@ int Picture::DistinctColours(Region r) const {
             colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
         }
     return static_cast<int>(colours.size());
+}
+
+int Picture::CountOnGradient(Region r, Rgb from, Rgb to, double tolerance) const {
+    const Rgb d{to.r - from.r, to.g - from.g, to.b - from.b};
+    const double span = d.r * d.r + d.g * d.g + d.b * d.b;
+    int count = 0;
+    for (int y = static_cast<int>(r.y0 * height_); y < static_cast<int>(r.y1 * height_); ++y)
+        for (int x = static_cast<int>(r.x0 * width_); x < static_cast<int>(r.x1 * width_); ++x) {
+            const unsigned char* p = &rgb_[(static_cast<size_t>(y) * width_ + x) * 3];
+            const Rgb q{p[0] - from.r, p[1] - from.g, p[2] - from.b};
+            const double t =
+                span > 0 ? std::clamp((q.r * d.r + q.g * d.g + q.b * d.b) / span, 0.0, 1.0) : 0;
+            const Rgb e{q.r - t * d.r, q.g - t * d.g, q.b - t * d.b};
+            if (std::sqrt(e.r * e.r + e.g * e.g + e.b * e.b) <= tolerance) ++count;
+        }
+    return count;
 }
 
 Picture::Mean Picture::MeanColour(Region r) const {

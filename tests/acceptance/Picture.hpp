@@ -22,6 +22,12 @@ class Picture {
     // show different things.
     double Difference(Region a, const Picture& other, Region b) const;
     double Difference(Region a, Region b) const { return Difference(a, *this, b); }
+    // Pixels in the region within `tolerance` (0..441) of the colours between `from` and `to`
+    // (0..255 a channel): a gradient such as the sky's.
+    struct Rgb {
+        double r, g, b;
+    };
+    int CountOnGradient(Region r, Rgb from, Rgb to, double tolerance) const;
 
   private:
     struct Mean {

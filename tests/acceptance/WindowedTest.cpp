@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real window under a display (Xvfb in CI): each screen is drawn and shows what it should.
+#include <cmath>
 #include <cstdlib>
 
 #include "tests/acceptance/AcceptanceTest.hpp"
@@ -70,6 +71,61 @@ TEST_F(WindowedTest, ConsentMenuAndRideAreDrawnInTheWindow) {
     EXPECT_GT(ride.Difference(kSky, kRoad), 30);
     EXPECT_GT(ride.Difference(kGasButton, kRoad), 10);
     EXPECT_GT(ride.Difference(kCentre, menu, kCentre), 10);
+    Ok(*game, {{"cmd", "quit"}});
+    EXPECT_EQ(game->Wait(), 0);
+}
+
+// The intro's shots look back past the bike and across the fields: wherever the camera turns,
+// the ground reaches the horizon, so no sky shows below it. Checked on the sunny default
+// environment, whose sky runs from the fog colour at the horizon to the sky colour overhead.
+TEST_F(WindowedTest, TheIntroShowsNoSkyBelowTheHorizon) {
+    auto game = LaunchWindow();
+    for (int i = 0; i < 100 && !IsActive(*game, paths::kYes); ++i) Advance(*game, 0.1);
+    Click(*game, paths::kYes);
+    ASSERT_GT(AdvanceToScene(*game, 2, 15), 0);
+    // A returning rider: no tutorial dims the picture.
+    Ok(*game, {{"cmd", "prefs_set"}, {"key", "tutorials"}, {"type", "int"}, {"value", 0}});
+    for (const char* step : {"SelectModeEndless", "Enable_Env"})
+        Ok(*game, {{"cmd", "call"}, {"component", "MainMenuManager"}, {"method", step}});
+    Click(*game, "MenuCanvas/EnvSelectionPanel/ConfirmButton");
+    ASSERT_GT(AdvanceToScene(*game, 3, 15), 0);
+
+    const auto look = Ok(*game, {{"cmd", "inspect"},
+                                 {"path", "Environments/env1/Environment Look"},
+                                 {"component", "RenderSettings"}})["fields"];
+    const auto rgb = [](const json& c) {
+        return Picture::Rgb{c[0].get<double>() * 255, c[1].get<double>() * 255,
+                            c[2].get<double>() * 255};
+    };
+    const Picture::Rgb horizon = rgb(look["fogColor"]), sky = rgb(look["skyColor"]);
+    const std::string lens =
+        Ok(*game, {{"cmd", "find"}, {"name", "Cutscene Camera"}})["path"].get<std::string>();
+    for (int i = 0; i < 30 && !IsActive(*game, lens); ++i) Advance(*game, 0.1);
+    int shots = 0;
+    for (int step = 0; step < 12 && IsActive(*game, lens); ++step) {
+        Advance(*game, 0.45);
+        const double pitch = Ok(*game, {{"cmd", "inspect"},
+                                        {"path", lens},
+                                        {"component", "Transform"}})["fields"]["eulerAngles"][0]
+                                 .get<double>();
+        const double fov = Ok(*game, {{"cmd", "inspect"},
+                                      {"path", lens},
+                                      {"component", "Camera"}})["fields"]["fieldOfView"]
+                               .get<double>();
+        const std::string name = "intro-" + std::to_string(step) + ".png";
+        const Picture shot = Shot(*game, name.c_str());
+        // The horizon's row, and a few rows under it where the farthest ground melts into
+        // the haze.
+        constexpr double kRadians = 3.14159265358979 / 180;
+        const double half = shot.height() / 2.0;
+        const double row = half - half / std::tan(fov / 2 * kRadians) * std::tan(pitch * kRadians);
+        const double below = (row + 6) / shot.height();
+        ASSERT_LT(below, 0.9);
+        EXPECT_EQ(shot.CountOnGradient({0, below, 1, 1}, horizon, sky, 6), 0)
+            << name << ": horizon at row " << row;
+        ++shots;
+    }
+    EXPECT_GE(shots, 6) << "the intro's shots";
     Ok(*game, {{"cmd", "quit"}});
     EXPECT_EQ(game->Wait(), 0);
 }

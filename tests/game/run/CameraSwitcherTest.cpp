@@ -5,6 +5,7 @@
 #include "engine/graphics/Camera.hpp"
 #include "game/run/CameraRotateAround.hpp"
 #include "game/run/Rotator.hpp"
+#include "game/run/VehicleNitro.hpp"
 #include "game/run/camSwitcher.hpp"
 #include "game/run/cammove.hpp"
 
@@ -109,10 +110,12 @@ TEST_F(CameraSwitcherTest, ViewsAboveOneFollowAtTheBikesOffsetFieldOfViewAndClip
         SCOPED_TRACE(view);
         rig->curentCamCount = view;
         Frames(3);
-        const Vector3 expected = BikePosition() + Offset(view);
+        // The bike's framing, widened and shaken by the speed.
+        const Vector3 expected = BikePosition() + Offset(view) + rig->shake();
         EXPECT_NEAR(glm::distance(CameraPosition(), expected), 0, 1e-3f);
-        EXPECT_FLOAT_EQ(camera->fieldOfView,
-                        bike->currentcameraFar[static_cast<std::size_t>(view)]);
+        EXPECT_FLOAT_EQ(
+            camera->fieldOfView,
+            bike->currentcameraFar[static_cast<std::size_t>(view)] + rig->speedFieldOfView());
         EXPECT_FLOAT_EQ(camera->nearClipPlane, view == 2 ? bike->nearClipping : 0.3f);
         EXPECT_NEAR(camera->transform()->eulerAngles().x,
                     bike->rotationX[static_cast<std::size_t>(view)], 1e-2f);
@@ -139,7 +142,8 @@ TEST_F(CameraSwitcherTest, TheFlyByWaitsAheadLetsTheBikePassThenLocksOnBehindIt)
     const double locked = Until([&] { return rig->go; }, 2);
     ASSERT_GE(locked, 0);
     Frames(2);
-    EXPECT_NEAR(glm::distance(CameraPosition(), BikePosition() + Offset(0)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(CameraPosition(), BikePosition() + Offset(0) + rig->shake()), 0,
+                1e-3f);
 }
 
 TEST_F(CameraSwitcherTest, ReleasingTheFlyByInTheFollowViewsLocksOnAtOnce) {
@@ -179,6 +183,48 @@ TEST_F(CameraSwitcherTest, AFatalCrashSwitchesOnOnlyTheViewsOrbitCameraWhichTurn
     const float turned = glm::degrees(std::acos(glm::dot(
         glm::normalize(Vector2(before.x, before.z)), glm::normalize(Vector2(after.x, after.z)))));
     EXPECT_NEAR(turned, 30, 1.5f);
+}
+
+// Speed reads in the view: wider and a little shaky at speed, more so on nitro; eased in, and
+// the shake stays within a few centimetres and stops with the game clock.
+TEST_F(CameraSwitcherTest, TheViewWidensAndShakesWithSpeedAndNitroAndStillsWhilePaused) {
+    struct Case {
+        float share;  // of the bike's top speed
+        bool nitro;
+    };
+    const Case cases[] = {{0, false}, {0.5f, false}, {1, false}, {1, true}};
+    float previousFov = -1, previousShake = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.share << (c.nitro ? " nitro" : ""));
+        TearDown();
+        PlayerPrefs::SetInt("CurrentCam", 2);  // follows at once
+        Ride(0);
+        rig->Camera_Still();
+        auto* controller = bike->GetComponent<VehicleController>();
+        bike->GetComponent<VehicleNitro>()->NOS = c.nitro;
+        const auto hold = [&] {
+            controller->rigid()->SetVelocity({0, 0, c.share * controller->topSpeed() / 3.6f});
+            Frames(1);
+        };
+        hold();
+        const float firstFov = rig->speedFieldOfView();
+        float largestShake = 0;
+        for (int frame = 0; frame < 240; ++frame) {
+            hold();
+            largestShake = std::max(largestShake, glm::length(rig->shake()));
+        }
+        EXPECT_GT(rig->speedFieldOfView(), previousFov + (c.share > 0 ? 2 : -1));
+        EXPECT_LT(firstFov, rig->speedFieldOfView() * 0.2f + 1e-3f) << "eased in";
+        EXPECT_LE(rig->speedFieldOfView(), 20);
+        EXPECT_GT(largestShake, previousShake);
+        EXPECT_LT(largestShake, 0.05f);
+        previousFov = rig->speedFieldOfView();
+        previousShake = largestShake;
+    }
+    const float fov = camera->fieldOfView;
+    PausedSeconds(0.5);
+    EXPECT_EQ(rig->shake(), Vector3(0));
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
 }
 
 TEST_F(CameraSwitcherTest, TheViewIsStoredWhenTheRunIsPaused) {
