@@ -13,6 +13,15 @@ namespace velora::acceptance {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+XErrorHandler xlibHandler = nullptr;
+
+// A window of a game that is just closing can vanish between listing the tree and asking
+// about it: that is no error of the search. Anything else goes to Xlib's own handler.
+int IgnoreVanishedWindows(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow) return 0;
+    return xlibHandler ? xlibHandler(d, e) : 0;
+}
+
 // The process id a client stored on its window (_NET_WM_PID), or 0.
 pid_t WindowPid(Display* d, Window w) {
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
@@ -54,6 +63,8 @@ Window FindWindow(Display* d, Window under, pid_t pid) {
 
 XInputDriver::XInputDriver() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("no X display to send input to");
+    XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
+    if (previous != IgnoreVanishedWindows) xlibHandler = previous;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
         XCloseDisplay(display_);
