@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/run/camSwitcher.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,9 @@ namespace velora {
 namespace {
 constexpr const char* kViewKey = "CurrentCam";
 constexpr float kOrbitLookHeight = 0.8f;  // m above the bike's origin: the rider's middle
+// The fly-by camera rises over the rider as the bike passes under it, most when right above.
+constexpr float kPassLift = 1.2f;
+constexpr float kPassReach = 4;
 }  // namespace
 
 void camSwitcher::Awake() {
@@ -102,8 +106,8 @@ void camSwitcher::FeelSpeed(int view, bool following) {
     backCamera->fieldOfView = base + feel_.extraFieldOfView();
 }
 
-// Waits ahead of the bike until released, then holds its z until the chase position has
-// come up to it, then follows.
+// Waits ahead of the bike until released, then holds its z (rising over the rider as the bike
+// passes under it) until the chase position has come up to it, then follows.
 Vector3 camSwitcher::FlyByPosition(int view, const Vector3& bike) {
     const Vector3 o = offset[static_cast<std::size_t>(view)];
     if (!go) {
@@ -112,7 +116,8 @@ Vector3 camSwitcher::FlyByPosition(int view, const Vector3& bike) {
         const float chaseZ = bike.z + o.z;
         if (TargetOffset) TargetOffset->SetPosition({setPosition.x, setPosition.y, chaseZ});
         if (changed && setPosition.z - chaseZ <= 0) go = true;
-        if (!go) return setPosition;
+        const float overhead = 1 - std::min(std::fabs(z - bike.z) / kPassReach, 1.0f);
+        if (!go) return setPosition + Vector3(0, kPassLift * overhead, 0);
     }
     return bike + o;
 }

@@ -138,9 +138,17 @@ TEST_F(CameraSwitcherTest, TheFlyByWaitsAheadLetsTheBikePassThenLocksOnBehindIt)
     EXPECT_FALSE(rig->go);
     EXPECT_NEAR(rig->TargetOffset->position().z, BikePosition().z + Offset(0).z, 1e-3f);
 
-    // Locks on once the chase position reaches the camera: 9 + 5.2 m at 25 m/s.
-    const double locked = Until([&] { return rig->go; }, 2);
+    // Locks on once the chase position reaches the camera: 9 + 5.2 m at 25 m/s. On the way
+    // the camera rises over the rider passing under it.
+    float lift = 0;
+    const double locked = Until(
+        [&] {
+            lift = std::max(lift, CameraPosition().y - BikePosition().y - Offset(0).y);
+            return rig->go;
+        },
+        2);
     ASSERT_GE(locked, 0);
+    EXPECT_GT(lift, 0.8f);
     Frames(2);
     EXPECT_NEAR(glm::distance(CameraPosition(), BikePosition() + Offset(0) + rig->shake()), 0,
                 1e-3f);
