@@ -173,7 +173,8 @@ TEST_F(CameraSceneTest, TheCameraKeyCyclesWhileRidingAndTheNextRideStartsInTheCh
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentCam", -1), 3);
     run->RestartGame();
     Seconds(2);
-    ASSERT_NE(camSwitcher::instance, rig);
+    // A new ride, still in its intro (the allocator may hand the new rig the old address).
+    ASSERT_FALSE(Zun_GamePlayHandler::Instance()->gameStarted);
     EXPECT_EQ(camSwitcher::instance->curentCamCount, 3);
 }
 
