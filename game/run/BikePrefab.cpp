@@ -20,6 +20,7 @@
 #include "game/ridesound/PassingCarsSound.hpp"
 #include "game/run/BikeRigDriver.hpp"
 #include "game/run/BikeRotations.hpp"
+#include "game/run/CrashTumble.hpp"
 #include "game/run/VehicleNitro.hpp"
 #include "game/run/Zun_ModApplier.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
@@ -125,6 +126,15 @@ void Handler(GameObject* root, const BikeTemplate& bike, const BikeModel& look) 
     h->particles = Effect(root, "Celebration", {0, 1.8f, 0}, {1, 0.85f, 0.1f, 1}, true);
 }
 
+// What a hit does to the bike and its rider.
+void Tumble(GameObject* root, const BikeModel& look) {
+    auto* tumble = root->AddComponent<CrashTumble>();
+    tumble->controller = root->GetComponent<VehicleController>();
+    tumble->rider = look.rider;
+    tumble->riderHold = root->GetComponent<playerAnimation>();
+    root->GetComponent<Zun_PlayerHandler>()->tumble = tumble;
+}
+
 // What the garage's choices repaint: the frame's paint slots and the light pool.
 void GarageLook(GameObject* root, const BikeModel& look) {
     auto* props = root->AddComponent<VehiclePropertiesHandler>();
@@ -169,6 +179,7 @@ GameObject* BuildBike(const BikeTemplate& bike, const VehicleInformationData& ca
     driver->rig = look.rig;
     driver->controller = root->GetComponent<VehicleController>();
     RiderLook(root, look);
+    Tumble(root, look);
     return root;
 }
 

@@ -11,6 +11,7 @@ namespace velora {
 void CameraRotateAround::OnEnable() {
     active = true;
     orbit_ = transform()->position();
+    following_ = false;
 }
 
 void CameraRotateAround::Update() {
@@ -18,7 +19,10 @@ void CameraRotateAround::Update() {
     const Quaternion turn =
         glm::angleAxis(rotationSpeed * Time::unscaledDeltaTime * Mathf::Deg2Rad, Vector3(0, 1, 0));
     const Vector3 pivot = target->position();
-    orbit_ = pivot + turn * (orbit_ - pivot);
+    const Vector3 moved = following_ ? pivot - lastPivot_ : Vector3(0);
+    following_ = true;
+    lastPivot_ = pivot;
+    orbit_ = pivot + turn * (orbit_ + moved - pivot);
     auto* clearance = GetComponent<CameraClearance>();
     transform()->SetPositionAndRotation(clearance ? clearance->Clear(target, orbit_) : orbit_,
                                         turn * transform()->rotation());

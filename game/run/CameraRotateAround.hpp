@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The crash camera's orbit around the bike, on real time so it keeps turning while the game
-// is paused. A CameraClearance on its object keeps the lens out of what the orbit passes.
+// is paused. It moves with its target, so a thrown bike stays in view; a CameraClearance on its
+// object keeps the lens out of what the orbit passes.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -20,6 +21,8 @@ class CameraRotateAround final : public Component {
 
   private:
     Vector3 orbit_{0};  // where the orbit alone would put the camera
+    bool following_ = false;
+    Vector3 lastPivot_{0, 0, 0};
 };
 
 }  // namespace velora

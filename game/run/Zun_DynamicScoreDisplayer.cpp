@@ -2,6 +2,7 @@
 #include "game/run/Zun_DynamicScoreDisplayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.hpp"
@@ -26,7 +27,24 @@ RectTransform* RectOf(const Text* label) {
 void SetAlpha(Text* label, float alpha) {
     label->color.a = alpha;
 }
+
+constexpr Color kStreakColours[] = {
+    {1.00f, 0.85f, 0.20f, 1},  // two in a row: gold
+    {1.00f, 0.45f, 0.12f, 1},
+    {1.00f, 0.22f, 0.18f, 1},
+    {1.00f, 0.20f, 0.60f, 1},  // five and on: hot pink
+};
 }  // namespace
+
+float Zun_DynamicScoreDisplayer::ScaleFor(int combo) {
+    const int step = std::clamp(combo, 1, kStreakSteps) - 1;
+    return 1 + 0.15f * static_cast<float>(step);
+}
+
+Color Zun_DynamicScoreDisplayer::ColourFor(int combo, const Color& first) {
+    const int step = std::clamp(combo, 1, kStreakSteps) - 1;
+    return step == 0 ? first : kStreakColours[step - 1];
+}
 
 Zun_DynamicScoreDisplayer* Zun_DynamicScoreDisplayer::Instance() {
     if (!instance_) instance_ = FindObjectOfType<Zun_DynamicScoreDisplayer>();
@@ -50,6 +68,9 @@ void Zun_DynamicScoreDisplayer::Start() {
     const auto& children = transform()->children();
     if (!children.empty()) scoreText = children.front()->gameObject()->GetComponent<Text>();
     if (!scoreText) return;
+    baseFontSize_ = scoreText->fontSize;
+    baseColour_ = scoreText->color;
+    baseSize_ = RectOf(scoreText)->sizeDelta;
     scoreText->gameObject()->SetActive(false);
     MakeCopies();
     timer = 0;
@@ -69,8 +90,9 @@ void Zun_DynamicScoreDisplayer::MakeCopies() {
     }
 }
 
-void Zun_DynamicScoreDisplayer::OnNearMiss(Zun_PlayerHandler*, int score, Side side) {
+void Zun_DynamicScoreDisplayer::OnNearMiss(Zun_PlayerHandler* bike, int score, Side side) {
     score_ = score;
+    combo_ = bike ? bike->combo : 1;
     const float offset = side == Side::Left ? -kSideOffset : side == Side::Right ? kSideOffset : 0;
     DisplayScore(offset);
 }
@@ -80,6 +102,11 @@ void Zun_DynamicScoreDisplayer::DisplayScore(float offset) {
     index = (index + 1) % static_cast<int>(scoreTexts.size());
     Text* label = scoreTexts[static_cast<std::size_t>(index)];
     label->text = "+" + std::to_string(score_);
+    const float scale = ScaleFor(combo_);
+    label->fontSize = static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * scale));
+    const Color colour = ColourFor(combo_, baseColour_);
+    label->color = {colour.r, colour.g, colour.b, label->color.a};
+    RectOf(label)->sizeDelta = baseSize_ * scale;
     RectOf(label)->anchoredPosition = defPos + Vector2(offset, 0);
     timer = lifeTime;
     PlaySound();

@@ -2,7 +2,8 @@
 #pragma once
 // The near-miss pop-ups: a short "+10" beside the bike for each near miss, from ten reused
 // copies of a template label. A pop-up stays fully visible for `lifeTime` and fades quickly
-// once the next one takes over or its time is up.
+// once the next one takes over or its time is up. A pop-up grows and warms in colour with the
+// rider's near-miss streak.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -23,6 +24,11 @@ class Zun_DynamicScoreDisplayer final : public Component {
     static constexpr int kCopies = 10;
     static constexpr float kSideOffset = 75;  // canvas units beside the bike
     static constexpr float kFadeRate = 10;    // interpolation factor per second
+    static constexpr int kStreakSteps = 5;    // the fifth near miss in a row shows the largest
+
+    // A pop-up's size against the template's, and its colour, at a streak of `combo`.
+    static float ScaleFor(int combo);
+    static Color ColourFor(int combo, const Color& first);
 
     // The stored instance, else the first one in the scene (then stored).
     static Zun_DynamicScoreDisplayer* Instance();
@@ -53,6 +59,10 @@ class Zun_DynamicScoreDisplayer final : public Component {
     static inline Zun_DynamicScoreDisplayer* instance_ = nullptr;
     EventHandle nearMiss_;
     int score_ = 10;  // the latest near miss's score
+    int combo_ = 1;   // the streak the latest near miss made
+    int baseFontSize_ = 0;
+    Vector2 baseSize_{0, 0};
+    Color baseColour_{1, 1, 1, 1};
 };
 
 }  // namespace velora

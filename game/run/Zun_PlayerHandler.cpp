@@ -23,6 +23,7 @@
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/CrashTumble.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/VehicleBoosterHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
@@ -82,6 +83,7 @@ void Zun_PlayerHandler::Awake() {
     roadPooling = FindObjectOfType<Zun_RoadPooling>(true);
     rigid = gameObject()->GetComponentInParent<Rigidbody>();
     if (rigid) rigid->drag = 0;
+    if (!tumble) tumble = GetComponent<CrashTumble>();
 }
 
 void Zun_PlayerHandler::OnEnable() {
@@ -100,11 +102,13 @@ void Zun_PlayerHandler::OnEnable() {
     if (missionManager && garageShadow) garageShadow->SetActive(false);
 }
 
+// A crashing bike is tumbling, not riding: nothing counts from the crash on.
 bool Zun_PlayerHandler::Counting() const {
-    return !gameOver && gameStarted();
+    return !gameOver && !crashed && gameStarted();
 }
 
 void Zun_PlayerHandler::Update() {
+    if (crashed && !gameOver && rigid) speed = glm::length(rigid->velocity()) * 3.6f;  // thrown
     if (!Counting()) return;
     const float dt = Time::deltaTime;
     CountRide(dt);
@@ -201,6 +205,7 @@ void Zun_PlayerHandler::Horn() {
 }
 
 void Zun_PlayerHandler::KeepUpright() {
+    if (tumble && tumble->thrown) return;
     const Vector3 e = transform()->eulerAngles();
     if (!hitted) {
         if (e.x != 0) transform()->SetEulerAngles({0, e.y, e.z});
@@ -257,6 +262,8 @@ void Zun_PlayerHandler::SpendLife(const Collision& col, bool trafficCar) {
     if (col.rigidbody) col.rigidbody->isKinematic = true;  // the car it hit stops dead
     brakeInput = true;
     StartCoroutine(DeactiveBrakeTorguw(col.rigidbody));
+    if (tumble) tumble->Wobble();
+    OnLifeLost.Invoke(this);
 }
 
 void Zun_PlayerHandler::EnableCanDecreaseLife() {
@@ -294,11 +301,16 @@ void Zun_PlayerHandler::ActiveDeacMeshes(bool value) {
         if (o) o->SetActive(value);
 }
 
-Routine Zun_PlayerHandler::MissionFailedFromCollision(const Collision&) {
+Routine Zun_PlayerHandler::MissionFailedFromCollision(const Collision& collision) {
     if (MissionManager::instance && MissionManager::instance->brokenScreen)
         MissionManager::instance->brokenScreen->SetActive(true);
     combo = 0;
-    if (rigid) rigid->isKinematic = true;
+    if (tumble)
+        tumble->Throw(collision.transform ? collision.transform->position()
+                                          : transform()->position());
+    else if (rigid)
+        rigid->isKinematic = true;  // a bike with no way to tumble freezes in place
+    if (!crashed) OnCrashed.Invoke(this);
     crashed = true;
     co_await WaitForSecondsRealtime(1.4f);
     StartCoroutine(DisableCrashed());
@@ -456,6 +468,7 @@ void Zun_PlayerHandler::Describe(Reflector& r) {
     r.Field("loseObject", loseObject);
     r.Field("hands", hands);
     r.Field("healthUp", healthUp);
+    r.Field("tumble", tumble);
     r.Field("wait", wait.waitTime);
     r.Field("currentBooster", currentBooster);
     r.Computed("gameStarted", [this] { return gameStarted(); });

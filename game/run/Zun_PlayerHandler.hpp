@@ -15,6 +15,7 @@
 namespace velora {
 
 class AudioSource;
+class CrashTumble;
 class MissionManager;
 class Rigidbody;
 class VehicleController;
@@ -27,6 +28,9 @@ class Zun_PlayerHandler final : public Component {
     static inline Event<Zun_PlayerHandler*> OnPlayerSpawned;
     static inline Event<Zun_PlayerHandler*, int, Side> OnNearMiss;
     static inline Event<Zun_PlayerHandler*> OnPlayerDied;
+    // The effects' cues: a costly hit the ride survives (a life spent), and the fatal crash.
+    static inline Event<Zun_PlayerHandler*> OnLifeLost;
+    static inline Event<Zun_PlayerHandler*> OnCrashed;
 
     static constexpr float kNearMissRayLength = 0.7f;
     static constexpr int kNearMissScore = 10;
@@ -81,6 +85,7 @@ class Zun_PlayerHandler final : public Component {
     GameObject* loseObject = nullptr;
     GameObject* hands = nullptr;
     GameObject* healthUp = nullptr;  // played when a life is picked up
+    CrashTumble* tumble = nullptr;   // throws the bike at a fatal crash, wobbles it at a hit
     WaitForSecondsRealtime wait{0.1f};
 
     GameObject* currentBooster = nullptr;  // the booster pickup waiting to show again
@@ -97,7 +102,7 @@ class Zun_PlayerHandler final : public Component {
     void ActiveDeacMeshes(bool value);
     Routine DeactiveBrakeTorguw(Rigidbody* hitBody);
     Routine bilinking();
-    // Takes the collision for its callers' sake; it is not read.
+    // The bike is thrown away from what it hit.
     Routine MissionFailedFromCollision(const Collision& collision);
     Routine DisableCrashed();
     void OnGameOver(float delayTime);

@@ -37,6 +37,16 @@ void playerAnimation::OnAnimatorIK() {
     }
 }
 
+void playerAnimation::LetGo() {
+    rightHandPlace = leftHandPlace = leftLegIk = rightLegIk = nullptr;
+    if (!anim) return;
+    for (const AvatarIKGoal goal : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand,
+                                    AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
+        anim->SetIKPositionWeight(goal, 0);
+        anim->SetIKRotationWeight(goal, 0);
+    }
+}
+
 void playerAnimation::Update() {
     if (modApplier && controller_) {
         const float t = Mathf::Clamp01(Time::deltaTime * controller_->speed * kFollowRate);
@@ -53,6 +63,7 @@ void playerAnimation::Describe(Reflector& r) {
     r.Field("anim", anim);
     r.Field("modApplier", modApplier);
     r.Field("value", value);
+    r.Method("LetGo", &playerAnimation::LetGo);
 }
 
 }  // namespace velora

@@ -26,6 +26,9 @@ class playerAnimation final : public Component {
     Zun_ModApplier* modApplier = nullptr;  // only a bike in a ride has one
     float value = 0;                       // current lean, -1 left .. 1 right
 
+    // The rider comes off the bike: hands and feet stop reaching for the grips and pegs.
+    void LetGo();
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -29,6 +29,7 @@
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
+#include "game/run/HitFlash.hpp"
 #include "game/run/Zun_DynamicScoreDisplayer.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_OptionsHandler.hpp"
@@ -48,7 +49,8 @@ constexpr Vector2 kLeft{0, 0.5f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kMarkerSize{6, 26};  // stands out of the thin bar
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
-constexpr Color kBrokenGlass{0.85f, 0.9f, 1.0f, 0.35f};
+constexpr Color kCrashEdges{0.55f, 0.04f, 0.04f, 0.22f};
+constexpr Color kHitEdges{1.0f, 0.12f, 0.08f, 0};  // HitFlash sets the opacity
 constexpr Color kDim{0, 0, 0, 0.7f};
 constexpr Color kTutorialDim{0, 0, 0, 0.5f};
 constexpr Color kBacking{0.02f, 0.03f, 0.06f, 0.72f};  // the ride stays in view behind the lesson
@@ -334,6 +336,34 @@ Text* Challenge(GameObject* canvas) {
     return number;
 }
 
+// Edges that darken toward the screen's border, from three nested bands per side; the middle
+// stays clear, so the rider is seen.
+GameObject* Vignette(GameObject* canvas, const std::string& name, Color colour) {
+    GameObject* o = GameObject::Create(name, canvas);
+    o->layer = 5;
+    o->AddComponent<RectTransform>()->Stretch();
+    const struct {
+        Vector2 min, max, pivot, across;  // `across`: the axis the band's width is on
+    } sides[] = {{{0, 0}, {0, 1}, {0, 0.5f}, {1, 0}},
+                 {{1, 0}, {1, 1}, {1, 0.5f}, {1, 0}},
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 1}},
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, 1}}};
+    for (const auto& side : sides)
+        for (const float width : {70.0f, 150.0f, 260.0f}) {
+            GameObject* band = GameObject::Create("Band", o);
+            band->layer = 5;
+            auto* rect = band->AddComponent<RectTransform>();
+            rect->anchorMin = side.min;
+            rect->anchorMax = side.max;
+            rect->pivot = side.pivot;
+            rect->sizeDelta = side.across * width;
+            auto* image = band->AddComponent<Image>();
+            image->color = colour;
+            image->raycastTarget = false;
+        }
+    return o;
+}
+
 // Just above the rider in the chase views.
 Zun_DynamicScoreDisplayer* NearMissPopups(GameObject* canvas) {
     GameObject* o = GameObject::Create("NearMissPopups", canvas);
@@ -499,9 +529,9 @@ RideHudCanvas BuildRideHud() {
     Label(hud.coinsPopup, "Label", "+2 COINS", kCentre, {0, 0}, {270, 52}, 36, Palette::kAccent);
     hud.coinsPopup->AddComponent<autoClose>()->time = kCoinsPopupTime;
     hud.coinsPopup->SetActive(false);
-    hud.brokenScreen = FullScreen(hud.canvas, "BrokenScreen", kBrokenGlass);
-    hud.brokenScreen->GetComponent<Image>()->raycastTarget = false;
+    hud.brokenScreen = Vignette(hud.canvas, "BrokenScreen", kCrashEdges);
     hud.brokenScreen->SetActive(false);
+    Vignette(hud.canvas, "HitFlash", kHitEdges)->AddComponent<HitFlash>();
     RidingControls(hud.canvas, hud);
     hud.canvas->SetActive(false);  // the run controller shows it when the ride starts
     return hud;

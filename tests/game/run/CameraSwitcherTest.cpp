@@ -166,7 +166,8 @@ TEST_F(CameraSwitcherTest, ReleasingTheFlyByInTheFollowViewsLocksOnAtOnce) {
     }
 }
 
-TEST_F(CameraSwitcherTest, AFatalCrashSwitchesOnOnlyTheViewsOrbitCameraWhichTurnsWhilePaused) {
+TEST_F(CameraSwitcherTest,
+       AFatalCrashSwitchesOnOnlyTheViewsOrbitCameraWhichTurnsWhilePausedAndFollowsTheBike) {
     PlayerPrefs::SetInt("CurrentCam", 1);
     Ride();
     rig->Camera_Still();
@@ -182,7 +183,7 @@ TEST_F(CameraSwitcherTest, AFatalCrashSwitchesOnOnlyTheViewsOrbitCameraWhichTurn
     GameObject* orbit = rig->aroundCamera[1];
     ASSERT_EQ(orbit->GetComponent<CameraRotateAround>()->target, bike->transform());
 
-    const Vector3 pivot = BikePosition();  // frozen by the crash
+    const Vector3 pivot = BikePosition();  // held by the stopped clock
     const Vector3 before = orbit->transform()->position() - pivot;
     PausedSeconds(1);  // 30 degrees on real time, game clock stopped
     const Vector3 after = orbit->transform()->position() - pivot;
@@ -191,6 +192,12 @@ TEST_F(CameraSwitcherTest, AFatalCrashSwitchesOnOnlyTheViewsOrbitCameraWhichTurn
     const float turned = glm::degrees(std::acos(glm::dot(
         glm::normalize(Vector2(before.x, before.z)), glm::normalize(Vector2(after.x, after.z)))));
     EXPECT_NEAR(turned, 30, 1.5f);
+
+    Seconds(1);  // the thrown bike flies on, and the orbit goes with it
+    EXPECT_GT(glm::distance(BikePosition(), pivot), 1);
+    const Vector3 later = orbit->transform()->position() - BikePosition();
+    EXPECT_NEAR(glm::length(Vector2(later.x, later.z)), glm::length(Vector2(after.x, after.z)),
+                0.05f);
 }
 
 // Speed reads in the view: wider and a little shaky at speed, more so on nitro; eased in, and

@@ -4,6 +4,7 @@
 #include "RunFixture.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
+#include "game/run/CrashTumble.hpp"
 
 namespace velora::test {
 namespace {
@@ -183,7 +184,6 @@ TEST_F(CrashTest, AFatalCrashFailsTheMissionOnePointFourRealSecondsLaterEvenWhen
     EXPECT_TRUE(missions->brokenScreen->activeSelf());  // at once
     EXPECT_TRUE(bike->crashed);
     EXPECT_EQ(bike->combo, 0);
-    EXPECT_TRUE(controller()->rigid()->isKinematic);
 
     PausedSeconds(1.3);
     EXPECT_TRUE(died.empty());
@@ -199,6 +199,86 @@ TEST_F(CrashTest, AFatalCrashFailsTheMissionOnePointFourRealSecondsLaterEvenWhen
     EXPECT_TRUE(bike->crashed);
     PausedSeconds(0.2);
     EXPECT_FALSE(bike->crashed);  // 2 s after the mission failed
+}
+
+TEST_F(CrashTest, AFatalCrashThrowsTheBikeAndRiderOffTheRoadInAMomentOfSlowMotion) {
+    Ride(Mode::OneWay, 0);
+    int crashes = 0;
+    EventHandle h = Zun_PlayerHandler::OnCrashed.Add([&](Zun_PlayerHandler*) { ++crashes; });
+    GameObject* rider = bike->tumble->rider;
+    ASSERT_NE(rider, nullptr);
+    const Vector3 riderAt = rider->transform()->position();
+    Hit(Car(1.5f, 2)->gameObject());  // on the bike's right
+    Frames(1);
+    EXPECT_EQ(crashes, 1);
+    EXPECT_FLOAT_EQ(Time::timeScale, CrashTumble::kSlowScale);
+    const double gameAtCrash = Time::time;
+
+    Seconds(0.3);
+    EXPECT_LT(Time::time - gameAtCrash, 0.15) << "the clock runs slow";
+    Seconds(0.5);
+    const Vector3 at = bike->transform()->position();
+    EXPECT_LT(at.x, -0.5f) << "thrown away from the car";
+    EXPECT_GT(at.z, 3) << "with its momentum";
+    const float tilt = glm::degrees(std::acos(glm::dot(bike->transform()->up(), Vector3(0, 1, 0))));
+    EXPECT_GT(tilt, 20) << "tumbling, not upright";
+    EXPECT_EQ(rider->transform()->parent(), nullptr) << "the rider came off";
+    EXPECT_GT(glm::distance(rider->transform()->position(), riderAt), 3);
+
+    Seconds(0.3);  // a second of real time after the crash
+    EXPECT_EQ(Time::timeScale, 1);
+    Seconds(1);
+    Zun_PlayerHandler::OnCrashed.Remove(h);
+    EXPECT_EQ(crashes, 1);
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(CrashTest, TheSlowMotionLeavesTheResultsTimingAndAStoppedClockAlone) {
+    const struct {
+        const char* how;
+        bool paused;
+    } cases[] = {{"riding", false}, {"clock stopped", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TearDown();
+        Ride(Mode::OneWay, 0);
+        double diedAt = -1;
+        EventHandle h = Zun_PlayerHandler::OnPlayerDied.Add(
+            [&](Zun_PlayerHandler*) { diedAt = Time::realtimeSinceStartup; });
+        const double crashAt = Time::realtimeSinceStartup;
+        Hit(NewCar());
+        if (c.paused) {
+            Time::timeScale = 0;  // as the pause panel stops it
+            Seconds(2);
+            EXPECT_EQ(Time::timeScale, 0) << "the slow motion never restarts a stopped clock";
+            Time::timeScale = 1;
+        } else {
+            Seconds(2);
+        }
+        Zun_PlayerHandler::OnPlayerDied.Remove(h);
+        EXPECT_NEAR(diedAt - crashAt, 1.4, 1.0 / 60 + 1e-6) << "1.4 s of real time, as before";
+        EXPECT_EQ(Time::timeScale, 1);
+    }
+}
+
+TEST_F(CrashTest, ACostlyHitWobblesTheBikeWhichThenRidesUpright) {
+    Ride();
+    Transform* model = controller()->model;
+    ASSERT_NE(model, nullptr);
+    const auto extraRoll = [&] {
+        return std::abs(QuaternionToEuler(model->localRotation).z - controller()->lean());
+    };
+    Hit(NewCar());
+    float widest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::min(extraRoll(), 360 - extraRoll()));
+    }
+    EXPECT_GT(widest, 5) << "degrees of wobble";
+    Seconds(0.5);
+    EXPECT_NEAR(std::min(extraRoll(), 360 - extraRoll()), 0, 0.01f);
+    EXPECT_FALSE(bike->tumble->thrown);
+    EXPECT_EQ(Time::timeScale, 1) << "no slow motion for a hit the ride survives";
 }
 
 TEST_F(CrashTest, BombModeFatalHitsCostHalfTheImpactSpeedInHealth) {

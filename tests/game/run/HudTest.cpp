@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The riding HUD as the gameplay scene builds it: the dashboard's number formats, the time
-// warning and its ticking, the challenge number, and the near-miss pop-ups.
+// warning and its ticking, the challenge number, the near-miss pop-ups and the hit and crash
+// overlays.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/run/HitFlash.hpp"
 #include "game/run/Zun_DynamicScoreDisplayer.hpp"
 #include "game/run/Zun_UIDashboardDisplay.hpp"
 #include "game/scenes/RideScreens.hpp"
@@ -291,6 +293,73 @@ TEST_F(PopupsTest, EachPopupPlaysItsSoundThroughThePause) {
     NearMiss();
     EXPECT_EQ(Popups().nearMissSound, sound) << "the next pop-up plays through the same player";
     EXPECT_TRUE(sound->isPlaying());
+}
+
+TEST_F(PopupsTest, APopupGrowsAndChangesColourWithTheNearMissStreak) {
+    Ride();
+    std::vector<int> sizes;
+    std::set<std::vector<float>> colours;
+    for (int streak = 1; streak <= Zun_DynamicScoreDisplayer::kStreakSteps + 2; ++streak) {
+        bike->combo = streak;
+        NearMiss();
+        sizes.push_back(Current()->fontSize);
+        colours.insert({Current()->color.r, Current()->color.g, Current()->color.b});
+        EXPECT_EQ(Shown(Current()), "+10");
+        Frames(1);
+        EXPECT_EQ(Current()->color.a, 1) << "fully shown, whatever its colour";
+    }
+    for (int k = 1; k < Zun_DynamicScoreDisplayer::kStreakSteps; ++k)
+        EXPECT_GT(sizes[k], sizes[k - 1]) << "streak " << k + 1;
+    EXPECT_EQ(sizes.back(), sizes[Zun_DynamicScoreDisplayer::kStreakSteps - 1])
+        << "it stops growing";
+    EXPECT_EQ(colours.size(), static_cast<std::size_t>(Zun_DynamicScoreDisplayer::kStreakSteps));
+    bike->combo = 1;
+    NearMiss();
+    EXPECT_EQ(Current()->fontSize, sizes.front()) << "a new streak starts small again";
+}
+
+class OverlaysTest : public HudTest {
+  protected:
+    static GameObject* Overlay(const char* name) {
+        return FindByPath(std::string("GameplayCanvas/") + name);
+    }
+    // The most opaque of the overlay's images over the screen's centre, and over its edges.
+    static std::pair<float, float> Opacity(GameObject* overlay) {
+        float centre = 0, edge = 0;
+        for (const Image* image : overlay->GetComponentsInChildren<Image>()) {
+            const Rect r = image->GetComponent<RectTransform>()->CanvasRect();
+            if (r.Contains({960, 540})) centre = std::max(centre, image->color.a);
+            if (r.Contains({20, 540})) edge = std::max(edge, image->color.a);
+        }
+        return {centre, edge};
+    }
+};
+
+TEST_F(OverlaysTest, ACostlyHitBlinksTheEdgesRedForAMomentEvenOnAStoppedClock) {
+    Ride();
+    GameObject* flash = Overlay("HitFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(Opacity(flash).second, 0);
+    Zun_PlayerHandler::OnLifeLost.Invoke(bike);
+    std::vector<float> edge;
+    for (int i = 0; i < 6; ++i) {
+        edge.push_back(Opacity(flash).second);
+        PausedSeconds(HitFlash::kDuration / 6);
+    }
+    EXPECT_EQ(Opacity(flash).first, 0) << "the road stays in view";
+    EXPECT_GT(edge[0], 0.3f);
+    EXPECT_LT(edge[1], edge[0]) << "dark between the blinks";
+    EXPECT_GT(edge[3], edge[1]) << "the second blink";
+    PausedSeconds(0.1);
+    EXPECT_EQ(Opacity(flash).second, 0) << "gone";
+}
+
+TEST_F(OverlaysTest, TheCrashOverlayDarkensTheEdgesAndLeavesTheTumbleInView) {
+    Ride();
+    hud.brokenScreen->SetActive(true);
+    const auto [centre, edge] = Opacity(hud.brokenScreen);
+    EXPECT_EQ(centre, 0);
+    EXPECT_GT(edge, 0);
 }
 
 }  // namespace
