@@ -18,6 +18,7 @@
 #include "game/missions/MissionManager.hpp"
 #include "game/missions/Zun_CountAnimation.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/services/AnalyticsEvents.hpp"
@@ -27,6 +28,10 @@ namespace velora {
 namespace {
 constexpr Color kWonTitle{0.30f, 0.85f, 0.35f, 1};
 constexpr Color kFailedTitle{0.95f, 0.25f, 0.20f, 1};
+constexpr Color kRecordGold{1.0f, 0.82f, 0.20f, 1};
+constexpr Color kRecordFlash{1.0f, 1.0f, 0.85f, 1};
+constexpr float kPulseRate = 2.5f;  // beats per second
+constexpr float kPulseGrowth = 0.22f;
 constexpr int kLastChallenge = 49;  // when no career is known
 
 bool Online() {
@@ -50,6 +55,10 @@ int LastChallenge() {
     const MissionManager* missions = MissionManager::instance;
     if (!missions || missions->missions.empty()) return kLastChallenge;
     return static_cast<int>(missions->missions.size()) - 1;
+}
+
+bool EndlessRide() {
+    return PlayerPrefHandler::mode == PlayerPrefHandler::Mode::Endless;
 }
 
 bool RewardedInterstitialPending() {
@@ -250,11 +259,53 @@ void Zun_GameOverPanel::CountUp(Text* text, int value) {
     if (auto* count = text->GetComponent<Zun_CountAnimation>()) count->GetNumber();
 }
 
+// The run controller took the record as the ride ended; the results show what it found.
+void Zun_GameOverPanel::ShowBestLine() {
+    const bool endless = EndlessRide();
+    const Zun_GamePlayHandler* run = Zun_GamePlayHandler::Instance();
+    newRecord_ = endless && run && run->newRecord;
+    previousBest_ = run ? run->previousBest : 0;
+    for (GameObject* o : taskRow) Show(o, !endless);
+    Show(bestRow, endless);
+    Show(newRecord, false);
+    if (!endless) return;
+    SetText(bestCaption, newRecord_ ? "PREVIOUS BEST (km)" : "BEST DISTANCE (km)");
+    SetText(bestDistance, Format::Fixed(previousBest_, 2));
+}
+
+void Zun_GameOverPanel::ShowRecord(float distance) {
+    if (!newRecord_) return;
+    if (totalDistance) totalDistance->color = kRecordGold;
+    Show(newRecord, true);
+    if (SoundsManager::Instance)
+        SoundsManager::Instance->PlayUISFXAudioClip(SoundClip::WinPopupSound);
+    OnNewRecord.Invoke(distance);
+    StartCoroutine(Celebrate());
+}
+
+// The banner beats and flickers for a moment, then rests at its size.
+Routine Zun_GameOverPanel::Celebrate() {
+    if (!newRecordText) co_return;
+    const int size = newRecordText->fontSize;
+    const double start = Time::realtimeSinceStartup;
+    for (float t = 0; t < kCelebration;
+         t = static_cast<float>(Time::realtimeSinceStartup - start)) {
+        const float beat = 0.5f + 0.5f * std::sin(6.2831853f * kPulseRate * t);
+        newRecordText->fontSize = static_cast<int>(std::lround(
+            static_cast<float>(size) * (1 + kPulseGrowth * beat * (1 - t / kCelebration))));
+        newRecordText->color = beat > 0.5f ? kRecordFlash : kRecordGold;
+        co_await NextFrame();
+    }
+    newRecordText->fontSize = size;
+    newRecordText->color = kRecordGold;
+}
+
 Routine Zun_GameOverPanel::ResultsSequence() {
     co_await WaitForSecondsRealtime(0.2f);
     const bool won = Won();
     const MissionManager* missions = MissionManager::instance;
     Show(content, true);
+    ShowBestLine();
     if (missions) SetText(missionDecription, missions->currentMission.decription);
     if (won) {
         ShowWon();
@@ -298,6 +349,7 @@ Routine Zun_GameOverPanel::ResultsSequence() {
     money.distance = MoneyFor(distance, totalDistanceMoneyMP());
     SetText(totalDistance, Format::Fixed(distance, 2));
     CountUp(totalDistanceMoney, money.distance);
+    ShowRecord(distance);
     co_await WaitForSecondsRealtime(0.5f);
 
     CountUp(totalScore, static_cast<int>(std::floor(score)));
@@ -355,6 +407,14 @@ void Zun_GameOverPanel::Describe(Reflector& r) {
     r.Field("count", count);
     r.Field("skipped", skipped);
     r.Field("PlayerHandler", PlayerHandler);
+    r.Field("taskRow", taskRow);
+    r.Field("bestRow", bestRow);
+    r.Field("bestCaption", bestCaption);
+    r.Field("bestDistance", bestDistance);
+    r.Field("newRecord", newRecord);
+    r.Field("newRecordText", newRecordText);
+    r.Computed("isNewRecord", [this] { return newRecord_; });
+    r.Computed("previousBest", [this] { return previousBest_; });
     r.Computed("totalDistanceMoneyMP", [] { return totalDistanceMoneyMP(); });
     r.Computed("totalNearMissMoneyMP", [] { return totalNearMissMoneyMP(); });
     r.Computed("totalOverspeedMoneyMP", [] { return totalOverspeedMoneyMP(); });

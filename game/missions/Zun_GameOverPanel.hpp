@@ -6,9 +6,13 @@
 // asks for the end-of-ride interstitial. Every wait is on real time. Its buttons leave
 // through the run controller.
 //
+// An endless ride shows its distance against the best of its traffic direction, in place of
+// the challenge reward, and a ride past the best is celebrated as a new record.
+//
 // A ride is paid once and a bonus at most once, whatever the ad network or a second press
 // does; when the video cannot be shown the results follow as after a skip.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -29,6 +33,10 @@ class Zun_GameOverPanel final : public Component {
     static constexpr float kBannerWait = 0.3f;
     // With no callback pending and none run for this long, the video is not coming.
     static constexpr float kVideoGiveUp = 0.5f;
+    static constexpr float kCelebration = 2.4f;  // real seconds the record banner pulses
+
+    // The new record's cue (the ride's km), for its sound and whoever else celebrates.
+    static inline Event<float> OnNewRecord;
 
     GameObject* content = nullptr;
     GameObject* mainBg = nullptr;
@@ -58,6 +66,13 @@ class Zun_GameOverPanel final : public Component {
     Text* rewardCashDistance = nullptr;
     Text* TotalCashEarned = nullptr;
 
+    std::vector<GameObject*> taskRow;  // the challenge reward's line, not in endless rides
+    GameObject* bestRow = nullptr;     // the endless best's line in its place
+    Text* bestCaption = nullptr;
+    Text* bestDistance = nullptr;
+    GameObject* newRecord = nullptr;  // the banner
+    Text* newRecordText = nullptr;
+
     int count = 0;  // the video offer's countdown
     bool skipped = false;
     Zun_PlayerHandler* PlayerHandler = nullptr;
@@ -81,6 +96,9 @@ class Zun_GameOverPanel final : public Component {
     int coinsPaid() const { return ridePaid_ + bonusPaid_; }
     bool paid() const { return paid_; }  // the ride's money is in the profile
     bool resultsStarted() const { return resultsStarted_; }
+    // The endless ride went past the best it is shown against (as the run controller found).
+    bool isNewRecord() const { return newRecord_; }
+    float previousBest() const { return previousBest_; }
 
     void Describe(Reflector& r) override;
 
@@ -108,6 +126,9 @@ class Zun_GameOverPanel final : public Component {
     void ShowFailed();
     void Pay(const Money& money);
     static void CountUp(Text* text, int value);
+    void ShowBestLine();
+    void ShowRecord(float distance);
+    Routine Celebrate();
     static bool Won();
 
     EventHandle died_;
@@ -119,6 +140,8 @@ class Zun_GameOverPanel final : public Component {
     bool paid_ = false;
     int ridePaid_ = 0;
     int bonusPaid_ = 0;
+    bool newRecord_ = false;
+    float previousBest_ = 0;
     // Callbacks held by the ad manager check this before touching the panel.
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };

@@ -254,8 +254,10 @@ bool Zun_GamePlayHandler::RideEnding() const {
 
 void Zun_GamePlayHandler::Zun_PlayerHandler_OnPlayerDied(Zun_PlayerHandler* bike) {
     if (paused) Paused();  // the results never open under the pause menu
-    if (bike && PlayerPrefHandler::mode == PlayerPrefHandler::Mode::Endless)
+    if (bike && PlayerPrefHandler::mode == PlayerPrefHandler::Mode::Endless) {
+        previousBest = PlayerPrefHandler::bestEndlessDistance(mode == Mode::TwoWay);
         newRecord = PlayerPrefHandler::RecordEndlessDistance(mode == Mode::TwoWay, bike->distance);
+    }
     StartCoroutine(OnGameOver(1));
 }
 
@@ -346,6 +348,7 @@ void Zun_GamePlayHandler::Describe(Reflector& r) {
     r.Field("paused", paused);
     r.Field("totalPlayedCount", totalPlayedCount);
     r.Field("newRecord", newRecord);
+    r.Field("previousBest", previousBest);
     r.Field("gameplaySoundtrack", gameplaySoundtrack);
     r.Field("camswitcher", camswitcher);
     r.Field("_UIController", _UIController);

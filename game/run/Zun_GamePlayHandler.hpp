@@ -45,6 +45,7 @@ class Zun_GamePlayHandler final : public Component {
     int totalPlayedCount = 0;
     // This endless ride beat the record of its traffic direction (written as the ride ends).
     bool newRecord = false;
+    float previousBest = 0;  // km: the endless record this ride was measured against
     AudioSource* gameplaySoundtrack = nullptr;
     camSwitcher* camswitcher = nullptr;  // receives the bike's framing per view
     std::vector<VehicleUIController*> _UIController;

@@ -37,6 +37,8 @@ constexpr Vector2 kBottom{0.5f, 0};
 constexpr Color kDim{0.02f, 0.03f, 0.06f, 0.88f};
 constexpr Color kShine{1.0f, 0.80f, 0.35f, 0.55f};
 constexpr Color kBannerSpace{0.10f, 0.13f, 0.20f, 0.55f};
+constexpr Color kRibbon{0.55f, 0.10f, 0.08f, 0.96f};
+constexpr Color kGold{1.0f, 0.82f, 0.20f, 1};
 constexpr float kRowTop = -315;
 constexpr float kRowStep = 64;
 constexpr Vector2 kCardSize{1060, 900};
@@ -80,7 +82,10 @@ class Builder {
             &panel_.totalDistanceMoney);
         Row(card, 3, "OppositeDirection", "ONCOMING LANES (s)", &panel_.totalOppositeDirection,
             &panel_.totalOppositeDirectionMoney);
-        Row(card, 4, "MissionTask", "CHALLENGE REWARD", nullptr, &panel_.missionTaskMoney);
+        Text* task =
+            Row(card, 4, "MissionTask", "CHALLENGE REWARD", nullptr, &panel_.missionTaskMoney);
+        panel_.taskRow = {task->gameObject(), panel_.missionTaskMoney->gameObject()};
+        Record(card);
         Row(card, 5, "Score", "SCORE", &panel_.totalScore, nullptr);
         Row(card, kTotalRow, "Total", "TOTAL COINS", nullptr, &panel_.totalMoney);
         panel_.totalMoney->fontSize = 52;
@@ -144,8 +149,26 @@ class Builder {
         Label(card, name, text, kTopLeft, {x, y}, {240, 40}, 28, Palette::kMuted);
     }
 
-    void Row(GameObject* card, int index, const std::string& name, const std::string& caption,
-             Text** value, Text** money) {
+    // An endless ride's line in place of the challenge reward, and the record's banner.
+    void Record(GameObject* card) {
+        GameObject* row = GameObject::Create("BestRow", card);
+        row->layer = 5;
+        row->AddComponent<RectTransform>()->Stretch();
+        panel_.bestCaption =
+            Row(row, 4, "Best", "BEST DISTANCE (km)", &panel_.bestDistance, nullptr);
+        row->SetActive(false);
+        panel_.bestRow = row;
+        GameObject* banner = Panel(card, "NewRecord", kTop, {335, -65}, {360, 84}, kRibbon);
+        banner->GetComponent<Image>()->raycastTarget = false;
+        panel_.newRecordText =
+            Label(banner, "Label", "NEW RECORD!", kCentre, {0, 0}, {350, 80}, 38, kGold);
+        panel_.newRecordText->bold = true;
+        banner->SetActive(false);
+        panel_.newRecord = banner;
+    }
+
+    Text* Row(GameObject* card, int index, const std::string& name, const std::string& caption,
+              Text** value, Text** money) {
         const float y =
             kRowTop - kRowStep * static_cast<float>(index) - (index == kTotalRow ? 10 : 0);
         Text* label =
@@ -153,6 +176,7 @@ class Builder {
         label->alignment = TextAnchor::MiddleLeft;
         if (value) *value = Label(card, name, "", kTopLeft, {kValueX, y}, {240, 60}, 40);
         if (money) *money = Label(card, name + "Money", "", kTopLeft, {kMoneyX, y}, {260, 60}, 40);
+        return label;
     }
 
     static Text* BonusLine(GameObject* bonus, const std::string& name, const std::string& caption,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/missions/ResultsFixture.hpp"
+#include "game/run/Zun_GamePlayHandler.hpp"
 
 namespace velora::test {
 namespace {
@@ -106,6 +107,52 @@ TEST_F(ResultsPanelTest, AFailedChallengePaysTheRideButNoRewardAndAWinPaysTheRew
         End(won);
         ASSERT_TRUE(RunUntil([this] { return ResultsDone(); }, 10));
         EXPECT_EQ(PlayerPrefHandler::coins(), 201 + (won ? kReward : 0));
+    }
+}
+
+TEST_F(ResultsPanelTest, AnEndlessRidesResultsShowTheBestAndCelebrateANewRecordOnce) {
+    // What the run controller found as the ride (12.5 km) ended.
+    const struct {
+        const char* name;
+        Mode mode;
+        bool record;
+        float previousBest;
+        const char* bestShown;
+    } cases[] = {
+        {"FirstEndlessRide", Mode::Endless, true, 0, "0.00"},
+        {"PastTheBest", Mode::Endless, true, 9.25f, "9.25"},
+        {"ShortOfTheBest", Mode::Endless, false, 20, "20.00"},
+        {"CareerRide", Mode::Level, false, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto* run = GameObject::Create("Run")->AddComponent<Zun_GamePlayHandler>();
+        run->SetEnabled(false);
+        run->newRecord = c.record;
+        run->previousBest = c.previousBest;
+        std::vector<float> cheered;
+        EventHandle h =
+            Zun_GameOverPanel::OnNewRecord.Add([&](float km) { cheered.push_back(km); });
+        const int bannerSize = panel->newRecordText->fontSize;
+        Ride(c.mode);
+        End(false);
+        ASSERT_TRUE(RunUntil([this] { return ResultsDone(); }, 10));
+        Zun_PlayerHandler::OnPlayerDied.Invoke(player);  // a second end changes nothing
+        Run(3);
+        Zun_GameOverPanel::OnNewRecord.Remove(h);
+
+        EXPECT_EQ(panel->isNewRecord(), c.record);
+        EXPECT_EQ(Active(panel->newRecord), c.record);
+        EXPECT_EQ(cheered, c.record ? std::vector<float>{12.5f} : std::vector<float>{});
+        EXPECT_EQ(Active(panel->bestRow), c.bestShown != nullptr);
+        for (const GameObject* o : panel->taskRow) EXPECT_EQ(Active(o), c.bestShown == nullptr);
+        if (c.bestShown) {
+            EXPECT_EQ(TextOf(panel->bestDistance), c.bestShown);
+            EXPECT_EQ(TextOf(panel->bestCaption),
+                      c.record ? "PREVIOUS BEST (km)" : "BEST DISTANCE (km)");
+        }
+        EXPECT_EQ(panel->newRecordText->fontSize, bannerSize) << "the banner's beat has settled";
     }
 }
 

@@ -257,6 +257,9 @@ TEST_F(RunControllerTest, AnEndlessRideEndingBeyondItsDirectionsRecordSetsIt) {
         Bike()->distance = c.km;
         Zun_PlayerHandler::OnPlayerDied.Invoke(Bike());
         EXPECT_EQ(run->newRecord, c.newRecord) << "written as the ride ends";
+        if (c.profileMode == PlayerPrefHandler::Mode::Endless) {
+            EXPECT_EQ(run->previousBest, c.mode == Mode::TwoWay ? 1 : 2) << "what the results show";
+        }
         EXPECT_EQ(PlayerPrefHandler::bestEndlessDistance(false), c.oneWayBest);
         EXPECT_EQ(PlayerPrefHandler::bestEndlessDistance(true), c.twoWayBest);
     }
