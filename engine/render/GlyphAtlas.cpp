@@ -8,6 +8,7 @@ namespace velora {
 namespace {
 constexpr int kMaxSide = 4096;
 constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
+constexpr int kSolid = 4;    // the side of the full-coverage block in the top left corner
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(Font& font, int pixelSize)
@@ -15,6 +16,15 @@ GlyphAtlas::GlyphAtlas(Font& font, int pixelSize)
     while (width_ < pixelSize * 8 && width_ < kMaxSide) width_ *= 2;
     height_ = std::max(256, width_ / 4);  // grows as glyphs arrive
     pixels_.assign(static_cast<std::size_t>(width_ * height_), 0);
+    for (int row = 0; row < kSolid; ++row)
+        std::fill_n(pixels_.begin() + (penY_ + row) * width_ + penX_, kSolid, 255);
+    penX_ += kSolid + kPadding;
+    rowHeight_ = kSolid;
+}
+
+Vector2 GlyphAtlas::SolidUv() const {
+    const float centre = kPadding + kSolid / 2.0f;
+    return {centre / static_cast<float>(width_), centre / static_cast<float>(height_)};
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.hpp"
 #include "engine/render/Font.hpp"
 
 namespace velora {
@@ -30,6 +31,8 @@ class GlyphAtlas {
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // rows from the top
     // Rises whenever glyphs were added.
     std::uint64_t revision() const { return revision_; }
+    // A point inside a block of full coverage, so plain quads can share the glyphs' texture.
+    Vector2 SolidUv() const;
 
   private:
     bool Place(const Font::Bitmap& b, int& x, int& y);

@@ -81,14 +81,14 @@ void Quad(QuadBatch& batch, const Rect& r, Vector2 uv0, Vector2 uv1, const Color
     batch.AddQuad(corners, uv0, uv1, c);
 }
 
-// A rectangle's outline of `width`, `gap` outside it.
-void Outline(QuadBatch& batch, const Rect& r, float gap, float width, const Color& c) {
+// A plain rectangle's outline of `width`, `gap` outside it.
+void Outline(QuadBatch& batch, const Rect& r, float gap, float width, Vector2 uv, const Color& c) {
     const float x0 = r.x - gap - width, y0 = r.y - gap - width;
     const float w = r.width + 2 * (gap + width), h = r.height + 2 * (gap + width);
-    Quad(batch, {x0, y0, w, width}, {0, 0}, {1, 1}, c);
-    Quad(batch, {x0, y0 + h - width, w, width}, {0, 0}, {1, 1}, c);
-    Quad(batch, {x0, y0 + width, width, h - 2 * width}, {0, 0}, {1, 1}, c);
-    Quad(batch, {x0 + w - width, y0 + width, width, h - 2 * width}, {0, 0}, {1, 1}, c);
+    Quad(batch, {x0, y0, w, width}, uv, uv, c);
+    Quad(batch, {x0, y0 + h - width, w, width}, uv, uv, c);
+    Quad(batch, {x0, y0 + width, width, h - 2 * width}, uv, uv, c);
+    Quad(batch, {x0 + w - width, y0 + width, width, h - 2 * width}, uv, uv, c);
 }
 
 bool IsRootCanvas(const Canvas* c) {
@@ -111,23 +111,32 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
-void UiRenderer::Use(unsigned texture, int coverage) {
+void UiRenderer::Use(unsigned texture, int coverage, const GlyphAtlas* atlas) {
     if (texture == bound_ && coverage == coverage_) return;
     stats_->drawCalls += batch_.Flush();
     bound_ = texture;
     coverage_ = coverage;
+    boundAtlas_ = atlas;
     glBindTexture(GL_TEXTURE_2D, texture);
     program_.Set("uCoverage", coverage);
 }
 
+void UiRenderer::UsePlain() {
+    if (!boundAtlas_) Use(textures_->Sprite(""), 0);
+}
+
+// Full coverage of the glyphs' texture is the same white as the plain sprite anywhere.
+Vector2 UiRenderer::PlainUv() const {
+    return boundAtlas_ ? boundAtlas_->SolidUv() : Vector2(0.5f, 0.5f);
+}
+
 void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats& stats) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && IsRootCanvas(c)) canvases.push_back(c);
-    if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    ++frame_;
+    canvases_.clear();
+    for (Canvas* c : Canvas::Live())
+        if (c->isActiveAndEnabled() && IsRootCanvas(c)) canvases_.push_back(c);
+    if (canvases_.empty()) return;
+    std::sort(canvases_.begin(), canvases_.end(), Canvas::DrawnBefore);
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -143,8 +152,9 @@ void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats
     glActiveTexture(GL_TEXTURE0);
     bound_ = 0;
     coverage_ = 0;
+    boundAtlas_ = nullptr;
     stats_ = &stats;
-    for (const Canvas* c : canvases) {
+    for (const Canvas* c : canvases_) {
         const Vector2 ref = c->referenceResolution;
         const float scale =
             std::min(static_cast<float>(width) / ref.x, static_cast<float>(height) / ref.y);
@@ -155,6 +165,7 @@ void UiRenderer::Draw(int width, int height, const Targets& targets, RenderStats
         DrawFocus(*c, p);
     }
     stats.drawCalls += batch_.Flush();
+    ForgetUnseenTexts();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
@@ -164,7 +175,10 @@ void UiRenderer::Visit(const GameObject* o, const Placement& p, const Targets& t
     if (const auto* rt = o->GetComponent<RectTransform>()) {
         const Rect px = ToPixels(rt->CanvasRect(), p);
         if (const auto* image = o->GetComponent<Image>(); image && image->enabled()) {
-            Use(textures_->Sprite(image->sprite), 0);
+            if (image->sprite.empty())
+                UsePlain();
+            else
+                Use(textures_->Sprite(image->sprite), 0);
             DrawImage(*image, px);
         }
         if (const auto* raw = o->GetComponent<RawImage>(); raw && raw->enabled())
@@ -191,8 +205,8 @@ void UiRenderer::DrawHandle(const Slider& slider, const Placement& p) {
                       track.height + 2 * kHandleOverhang};
     Color c = StateTint(*slider.gameObject(), kHandleColor);
     c.a *= slider.GetComponent<Image>() ? slider.GetComponent<Image>()->EffectiveAlpha() : 1;
-    Use(textures_->Sprite(""), 0);
-    Quad(batch_, ToPixels(handle, p), {0, 0}, {1, 1}, c);
+    UsePlain();
+    Quad(batch_, ToPixels(handle, p), PlainUv(), PlainUv(), c);
 }
 
 // The keyboard focus frame, drawn over its own canvas (and under any canvas above it).
@@ -203,26 +217,28 @@ void UiRenderer::DrawFocus(const Canvas& canvas, const Placement& p) {
     const auto* rt = focused->GetComponent<RectTransform>();
     if (!rt) return;
     const Rect px = ToPixels(rt->CanvasRect(), p);
-    Use(textures_->Sprite(""), 0);
-    Outline(batch_, px, (kRingGap + kRingWidth) * p.scale, 3 * p.scale, kRingShadow);
-    Outline(batch_, px, kRingGap * p.scale, kRingWidth * p.scale, kRingColor);
+    UsePlain();
+    Outline(batch_, px, (kRingGap + kRingWidth) * p.scale, 3 * p.scale, PlainUv(), kRingShadow);
+    Outline(batch_, px, kRingGap * p.scale, kRingWidth * p.scale, PlainUv(), kRingColor);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Rect& px) {
     const Color c = Faded(image);
     if (c.a <= 0) return;
+    const bool plain = image.sprite.empty();
+    auto uv = [&](Vector2 v) { return plain ? PlainUv() : v; };
     if (image.type != ImageType::Filled) {
-        Quad(batch_, px, {0, 0}, {1, 1}, c);
+        Quad(batch_, px, uv({0, 0}), uv({1, 1}), c);
         return;
     }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
     switch (image.fillMethod) {
         case FillMethod::Horizontal:
-            Quad(batch_, {px.x, px.y, px.width * fill, px.height}, {0, 0}, {fill, 1}, c);
+            Quad(batch_, {px.x, px.y, px.width * fill, px.height}, uv({0, 0}), uv({fill, 1}), c);
             return;
         case FillMethod::Vertical:
-            Quad(batch_, {px.x, px.y, px.width, px.height * fill}, {0, 0}, {1, fill}, c);
+            Quad(batch_, {px.x, px.y, px.width, px.height * fill}, uv({0, 0}), uv({1, fill}), c);
             return;
         case FillMethod::Radial360:
             break;
@@ -237,8 +253,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& px) {
         return centre + d * t;
     };
     auto vertex = [&](Vector2 q) {
-        return QuadBatch::Vertex{
-            q.x, q.y, 0, (q.x - px.x) / px.width, (q.y - px.y) / px.height, c.r, c.g, c.b, c.a};
+        const Vector2 t = uv({(q.x - px.x) / px.width, (q.y - px.y) / px.height});
+        return QuadBatch::Vertex{q.x, q.y, 0, t.x, t.y, c.r, c.g, c.b, c.a};
     };
     const int steps = std::max(1, static_cast<int>(std::ceil(64 * fill)));
     for (int i = 0; i < steps; ++i) {
@@ -265,12 +281,34 @@ void UiRenderer::DrawText(const Text& text, const Rect& px, float scale) {
         static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)), 4, 400);
     GlyphAtlas& atlas = font->Atlas(size);
     const auto revision = atlas.revision();
-    const auto quads = TextLayout::Layout(atlas, text.text, px, text.alignment);
+    const auto& quads = LaidOut(text, atlas, px);
     // New glyphs may have grown the atlas: draw what was placed against the old one first.
     if (atlas.revision() != revision) stats_->drawCalls += batch_.Flush();
-    Use(textures_->Glyphs(atlas), 1);
+    Use(textures_->Glyphs(atlas), 1, &atlas);
     for (const auto& q : quads)
         Quad(batch_, {q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0}, {q.u0, q.v0}, {q.u1, q.v1}, c);
+}
+
+const std::vector<TextLayout::Quad>& UiRenderer::LaidOut(const Text& text, GlyphAtlas& atlas,
+                                                         const Rect& px) {
+    LaidOutText& e = texts_[&text];
+    e.frame = frame_;
+    const bool same = e.atlas == &atlas && e.revision == atlas.revision() && e.text == text.text &&
+                      e.alignment == text.alignment && e.rect.x == px.x && e.rect.y == px.y &&
+                      e.rect.width == px.width && e.rect.height == px.height;
+    if (same) return e.quads;
+    e.quads = TextLayout::Layout(atlas, text.text, px, text.alignment);
+    e.text = text.text;
+    e.atlas = &atlas;
+    e.revision = atlas.revision();  // after placing: its own new glyphs do not undo it
+    e.rect = px;
+    e.alignment = text.alignment;
+    return e.quads;
+}
+
+// Texts not drawn this frame (hidden or gone) let go of their glyphs.
+void UiRenderer::ForgetUnseenTexts() {
+    std::erase_if(texts_, [this](const auto& entry) { return entry.second.frame != frame_; });
 }
 
 }  // namespace velora

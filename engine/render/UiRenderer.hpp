@@ -3,19 +3,25 @@
 // Draws the canvases over the world: images (plain, sprite looks, fills), render-target
 // images (the mirror) and text, in canvas order and hierarchy order, faded by canvas groups.
 // Each 1920x1080 canvas is scaled to fit the picture and centred.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/QuadBatch.hpp"
 #include "engine/render/RenderStats.hpp"
+#include "engine/render/TextLayout.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace velora {
 
 class Canvas;
 class Font;
+class GlyphAtlas;
 class Slider;
 class GameObject;
 class Image;
@@ -23,7 +29,6 @@ class RawImage;
 class RenderTarget;
 class Text;
 class TextureCache;
-struct Rect;
 
 class UiRenderer {
   public:
@@ -43,6 +48,16 @@ class UiRenderer {
         float scale;
         Vector2 origin;
     };
+    // A text's glyphs as last placed, kept until what they were placed from changes.
+    struct LaidOutText {
+        std::string text;
+        const GlyphAtlas* atlas = nullptr;
+        std::uint64_t revision = 0;
+        Rect rect;
+        TextAnchor alignment{};
+        std::vector<TextLayout::Quad> quads;
+        std::uint64_t frame = 0;
+    };
     void Visit(const GameObject* o, const Placement& p, const Targets& targets);
     void DrawImage(const Image& image, const Rect& px);
     void DrawRawImage(const RawImage& image, const Rect& px, const Targets& targets);
@@ -50,15 +65,25 @@ class UiRenderer {
     void DrawHandle(const Slider& slider, const Placement& p);
     void DrawFocus(const Canvas& canvas, const Placement& p);
     static Rect ToPixels(const Rect& canvasRect, const Placement& p);
-    void Use(unsigned texture, int coverage);
+    void Use(unsigned texture, int coverage, const GlyphAtlas* atlas = nullptr);
+    // Plain quads take the bound glyph atlas's solid block when there is one: no switch.
+    void UsePlain();
+    Vector2 PlainUv() const;
+    const std::vector<TextLayout::Quad>& LaidOut(const Text& text, GlyphAtlas& atlas,
+                                                 const Rect& px);
+    void ForgetUnseenTexts();
 
     TextureCache* textures_;
     GlProgram program_;
     QuadBatch batch_;
     std::unique_ptr<Font> regular_, bold_;
     unsigned bound_ = 0;
+    const GlyphAtlas* boundAtlas_ = nullptr;
     int coverage_ = 0;
     RenderStats* stats_ = nullptr;
+    std::vector<Canvas*> canvases_;
+    std::unordered_map<const Text*, LaidOutText> texts_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace velora

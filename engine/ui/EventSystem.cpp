@@ -45,10 +45,8 @@ void Collect(GameObject* o, Vector2 p, GameObject*& top) {
 }
 
 std::vector<Canvas*> CanvasesInDrawOrder() {
-    auto canvases = FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    auto canvases = Canvas::Live();
+    std::sort(canvases.begin(), canvases.end(), Canvas::DrawnBefore);
     return canvases;
 }
 
