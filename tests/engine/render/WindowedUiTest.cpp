@@ -121,6 +121,37 @@ TEST_F(WindowedUiTest, TextDrawsGlyphsInsideItsRectangle) {
     EXPECT_GT(BrightShare({360, 440, 1200, 200}), inside) << "bold strokes are heavier";
 }
 
+TEST_F(WindowedUiTest, AKeptTextFollowsItsStringAndPlaceAndPanelsAfterItKeepTheirColour) {
+    GameObject* label = GameObject::Create("Label", canvas);
+    RectTransform* rt = label->AddComponent<RectTransform>();
+    rt->Place({0.25f, 0.5f}, {0, 0}, {800, 200});
+    Text* text = label->AddComponent<Text>();
+    text->text = "MMMM";
+    text->fontSize = 120;
+    Image* after = Panel(canvas, "After", {0.5f, 0.15f}, {300, 100}, {0.2f, 0.6f, 1, 1});
+    Draw();
+    const Rect left{80, 440, 800, 200}, right{1040, 440, 800, 200};
+    const double full = BrightShare(left);
+    EXPECT_GT(full, 0.04);
+    const Rgb panel = PixelAtCanvas({960, 162});
+    EXPECT_NEAR(panel.r, 51, 2) << "a plain quad after a text is untouched by the glyphs";
+    EXPECT_NEAR(panel.g, 153, 2);
+    EXPECT_NEAR(panel.b, 255, 2);
+    Draw();
+    EXPECT_EQ(BrightShare(left), full) << "the same text draws the same";
+    text->text = "I";
+    Draw();
+    EXPECT_LT(BrightShare(left), full / 3) << "a new string is laid out again";
+    text->text = "MMMM";
+    rt->Place({0.75f, 0.5f}, {0, 0}, {800, 200});
+    Draw();
+    EXPECT_EQ(BrightShare(left), 0) << "a moved text leaves its old place";
+    EXPECT_NEAR(BrightShare(right), full, 0.02);
+    after->color = {1, 0.2f, 0.2f, 1};
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 162}).Mostly('r'));
+}
+
 TEST_F(WindowedUiTest, ACanvasGroupFadesItsWholeSubtree) {
     GameObject* popup = GameObject::Create("Popup", canvas);
     popup->AddComponent<RectTransform>()->Stretch();
@@ -148,6 +179,28 @@ TEST_F(WindowedUiTest, HigherSortingOrderCanvasesDrawOnTop) {
     Panel(canvas, "Green", {0.5f, 0.5f}, {400, 400}, {0, 1, 0, 1});  // created later, sorted lower
     Draw();
     EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('r'));
+}
+
+TEST_F(WindowedUiTest, CanvasesOfEqualOrderKeepTheOrderTheyWereMadeInWhenSwitchedOffAndOn) {
+    GameObject* later = GameObject::Create("Later");
+    later->AddComponent<RectTransform>();
+    later->AddComponent<Canvas>();
+    Panel(later, "Red", {0.5f, 0.5f}, {400, 400}, Color::Red());
+    Panel(canvas, "Green", {0.5f, 0.5f}, {400, 400}, {0, 1, 0, 1});
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('r')) << "the later canvas draws over";
+    canvas->SetActive(false);
+    Draw();
+    canvas->SetActive(true);
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('r')) << "switching the earlier one back on";
+    canvas->GetComponent<Canvas>()->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('r'));
+    canvas->GetComponent<Canvas>()->SetEnabled(true);
+    later->SetActive(false);
+    Draw();
+    EXPECT_TRUE(PixelAtCanvas({960, 540}).Mostly('g')) << "a canvas switched off is not drawn";
 }
 
 }  // namespace
