@@ -9,7 +9,8 @@ namespace velora {
 
 bool MeshPrograms::Init(std::string* error) {
     auto v = std::make_unique<Variant>();
-    if (!v->program.Build(shaders::kMeshVertex, shaders::MeshFragment(0, 0, 0).c_str(), error))
+    if (!v->program.Build(shaders::MeshVertex(0, 0).c_str(), shaders::MeshFragment(0, 0, 0).c_str(),
+                          error))
         return false;
     variants_[0] = std::move(v);
     return true;
@@ -45,7 +46,8 @@ MeshPrograms::Variant* MeshPrograms::Get(int lights, int projectors, int fogMode
     auto v = std::make_unique<Variant>();
     std::string error;
     const std::string fragment = shaders::MeshFragment(lights, projectors, fogMode);
-    if (!v->program.Build(shaders::kMeshVertex, fragment.c_str(), &error)) {
+    if (!v->program.Build(shaders::MeshVertex(lights, projectors).c_str(), fragment.c_str(),
+                          &error)) {
         failed_[key] = true;
         Debug::LogError("mesh shader with " + std::to_string(lights) + " lights and " +
                         std::to_string(projectors) + " pools: " + error);

@@ -77,8 +77,8 @@ bool SceneRenderer::Init(std::string* error) {
     if (!meshPrograms_.Init(error)) return false;
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     for (int fog = 0; fog < shaders::kFogModes; ++fog)
-        if (!quadPrograms_[fog].Build(shaders::kQuadVertex, shaders::QuadFragment(fog).c_str(),
-                                      error))
+        if (!quadPrograms_[fog].Build(shaders::QuadVertex().c_str(),
+                                      shaders::QuadFragment(fog).c_str(), error))
             return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
@@ -96,6 +96,7 @@ SceneRenderer::View SceneRenderer::MakeView(const Camera& camera, float aspect,
     v.viewProjection = v.projection * v.view;
     const Transform* t = camera.transform();
     v.position = t->position();
+    v.forward = t->forward();
     v.right = t->right();
     v.up = t->up();
     return v;
@@ -248,6 +249,7 @@ void SceneRenderer::PreparePass(const View& v, const RenderSettings& s,
     sun_ = lights.sun;
     pass_.viewProjection = v.viewProjection;
     pass_.position = v.position;
+    pass_.forward = v.forward;
     pass_.ambient = Rgb3(s.ambientLight);
     pass_.fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     pass_.fogColor = glm::vec4(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
@@ -285,6 +287,7 @@ GlProgram* SceneRenderer::UseMeshProgram(int lights, int projectors) {
         v->pass = passes_;
         p.Set("uViewProjection", pass_.viewProjection);
         p.Set("uCameraPosition", pass_.position);
+        p.Set("uCameraForward", pass_.forward);
         p.Set("uAmbient", pass_.ambient);
         p.Set("uFogColor", pass_.fogColor);
         p.Set("uFogParams", pass_.fogParams);
@@ -310,8 +313,10 @@ void SceneRenderer::DrawMeshes(const Camera& camera, const View& v, const Frustu
         opaque_.push_back({glm::distance(v.position, b.center), r, 0, b});
     }
     // Near to far, so the depth test spares the shading of what is hidden.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Queued& a, const Queued& b) { return a.distance < b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(), [](const Queued& a, const Queued& b) {
+        const int orderA = a.renderer->sortingOrder, orderB = b.renderer->sortingOrder;
+        return orderA != orderB ? orderA < orderB : a.distance < b.distance;
+    });
     for (const Queued& q : opaque_) {
         const int submeshes = q.renderer->mesh()->subMeshCount();
         bool whole = submeshes > 1 && submeshes <= shaders::kMaterialSlots;
@@ -339,8 +344,7 @@ bool SceneRenderer::DrawWhole(const Queued& q, long frame, RenderStats& stats) {
     const MeshCache::Entry& e = meshes_.Get(r.GetComponent<MeshFilter>()->mesh, frame);
     if (e.submeshes.empty()) return false;
     glm::vec4 scratch[3][shaders::kMaxLocalLights];
-    const bool lit =
-        LightsReaching(q.bounds, r.gameObject()->layer, scratch[0], scratch[1], scratch[2]) > 1;
+    const bool lit = LightsReaching(q.bounds, r, scratch[0], scratch[1], scratch[2]) > 1;
     int count = 0;
     for (const MeshCache::Range& range : e.submeshes) {
         if (lit && !range.chunks.empty()) return false;  // drawn in runs, each with its lights
@@ -356,8 +360,10 @@ bool SceneRenderer::DrawWhole(const Queued& q, long frame, RenderStats& stats) {
     return true;
 }
 
-int SceneRenderer::LightsReaching(const Bounds& box, int layer, glm::vec4* pos, glm::vec4* col,
-                                  glm::vec4* dir) const {
+int SceneRenderer::LightsReaching(const Bounds& box, const Renderer& r, glm::vec4* pos,
+                                  glm::vec4* col, glm::vec4* dir) const {
+    if (!r.receiveLights) return 0;
+    const int layer = r.gameObject()->layer;
     int n = 0;
     for (const LightSlot& l : lights_) {
         if (!l.light->Lights(layer) || !l.reach.Intersects(box) ||
@@ -381,9 +387,8 @@ void SceneRenderer::DrawSubmesh(const Queued& q, long frame, RenderStats& stats)
     const glm::mat4 model = r.transform()->localToWorldMatrix();
     glm::vec4 scratch[3][shaders::kMaxLocalLights];
     // A long lit submesh goes in runs, each with only the lights near it and if in view.
-    const bool runs =
-        !range.chunks.empty() &&
-        LightsReaching(q.bounds, r.gameObject()->layer, scratch[0], scratch[1], scratch[2]) > 1;
+    const bool runs = !range.chunks.empty() &&
+                      LightsReaching(q.bounds, r, scratch[0], scratch[1], scratch[2]) > 1;
     glBindVertexArray(e.vao);
     if (!runs) {
         DrawRange(q, model, q.bounds, range.first, range.count, stats);
@@ -403,7 +408,7 @@ void SceneRenderer::DrawRange(const Queued& q, const glm::mat4& model, const Bou
     // Only the lights and pools that can reach this box are handed to the shader.
     glm::vec4 pos[shaders::kMaxLocalLights], col[shaders::kMaxLocalLights],
         dir[shaders::kMaxLocalLights];
-    const int lights = LightsReaching(box, layer, pos, col, dir);
+    const int lights = LightsReaching(box, r, pos, col, dir);
     glm::mat4 matrices[shaders::kMaxProjectors];
     glm::vec4 colors[shaders::kMaxProjectors], dirs[shaders::kMaxProjectors];
     int pools = 0;
@@ -442,6 +447,12 @@ void SceneRenderer::DrawRange(const Queued& q, const glm::mat4& model, const Bou
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
     stats.triangles += count / 3;
+    // A software renderer starts shading only when it is handed the work: handed the frame in
+    // parts, its threads shade one while this thread prepares the next.
+    if (++unflushed_ == kDrawsPerFlush) {
+        glFlush();
+        unflushed_ = 0;
+    }
 }
 
 void SceneRenderer::DrawTransparent(long frame, RenderStats& stats) {
@@ -459,6 +470,7 @@ void SceneRenderer::UseQuadProgram(const View& v, int fogUse) {
     p.Set("uCoverage", 0);
     p.Set("uFog", fogUse);
     p.Set("uCameraPosition", v.position);
+    p.Set("uCameraForward", v.forward);
     p.Set("uFogColor", pass_.fogColor);
     p.Set("uFogParams", pass_.fogParams);
     glActiveTexture(GL_TEXTURE0);

@@ -27,6 +27,7 @@ class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
+class Renderer;
 class TextureCache;
 struct LightSelection;
 
@@ -50,9 +51,10 @@ class SceneRenderer {
     bool WarmProgram(const RenderQuality& quality, long frame);
 
   private:
+    static constexpr int kDrawsPerFlush = 100;
     struct View {
         glm::mat4 view, projection, viewProjection;
-        Vector3 position, right, up;
+        Vector3 position, forward, right, up;
     };
     struct Queued {
         float distance;
@@ -75,7 +77,7 @@ class SceneRenderer {
     // What every mesh drawn by one camera shares.
     struct PassUniforms {
         glm::mat4 viewProjection;
-        Vector3 position, ambient, sunDirection, sunColor;
+        Vector3 position, forward, ambient, sunDirection, sunColor;
         glm::vec4 fogColor, fogParams;
         int fogMode;
     };
@@ -93,8 +95,8 @@ class SceneRenderer {
     void DrawSubmesh(const Queued& q, long frame, RenderStats& stats);
     void DrawRange(const Queued& q, const glm::mat4& model, const Bounds& box, int first, int count,
                    RenderStats& stats);
-    // The lights of this pass that reach a box and light the layer, as the shader takes them.
-    int LightsReaching(const Bounds& box, int layer, glm::vec4* pos, glm::vec4* col,
+    // The lights of this pass that reach a box and light the renderer, as the shader takes them.
+    int LightsReaching(const Bounds& box, const Renderer& r, glm::vec4* pos, glm::vec4* col,
                        glm::vec4* dir) const;
     // The variant for this many lights and pools, bound and holding this pass's uniforms.
     GlProgram* UseMeshProgram(int lights, int projectors);
@@ -123,6 +125,7 @@ class SceneRenderer {
     const Light* sun_ = nullptr;
     PassUniforms pass_{};
     long passes_ = 0;
+    int unflushed_ = 0;                       // mesh draws since the last flush
     const Frustum* frustum_ = nullptr;        // of the pass being drawn
     MeshPrograms::Variant* bound_ = nullptr;  // the mesh variant in use, if any
 };

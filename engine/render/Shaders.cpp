@@ -5,9 +5,8 @@ namespace velora::shaders {
 
 namespace {
 // The fog the lit and the textured programs share, chosen when the program is built: none (0),
-// linear (1) or exponential (2, 3), with the camera position the distance is measured from.
-const char* const kFog = R"(uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;   // rgb
+// linear (1) or exponential (2, 3) in the depth the vertex shaders hand over.
+const char* const kFog = R"(uniform vec4 uFogColor;   // rgb
 uniform vec4 uFogParams;  // mode, density, start, end
 out vec4 fragColor;
 
@@ -29,10 +28,24 @@ float fogVisibility(float d) {
 std::string Header(int fogMode) {
     return "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
 }
+
+// Fog goes by depth along the view, as Unity measures it: a triangle interpolates depth exactly,
+// so the vertex hands it over and only the curve is per pixel.
+const char* const kFogDepth = R"(uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out float vFogDepth;
+float fogDepth(vec3 world) {
+    return dot(world - uCameraPosition, uCameraForward);
+}
+)";
 }  // namespace
 
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// The sun and the ambient light are lit per vertex: faces are flat, so that is exact for them
+// and spares the software renderer most of its per-pixel work. Local lights and projector
+// pools stay per pixel, as their pools are smaller than a road's triangles.
+std::string MeshVertex(int lights, int projectors) {
+    return "#version 330 core\n#define PER_PIXEL " + std::to_string(lights + projectors > 0) +
+           "\n" + kFogDepth + R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aSlot;  // the vertex's submesh, so one draw covers them all
@@ -41,32 +54,45 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uSlotColor[8];
 uniform vec4 uSlotEmission[8];
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // the way the sunlight travels
+uniform vec3 uSunColor;      // black where the sun does not light this draw
+out vec4 vColor;  // the vertex's colour times its material's
+out vec3 vLight;  // ambient and sun
+flat out vec3 vEmission;
+#if PER_PIXEL
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;  // the vertex's colour times its material's
-flat out vec3 vEmission;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
     int slot = int(aSlot + 0.5);
     vColor = aColor * uSlotColor[slot];
     vEmission = uSlotEmission[slot].rgb;
+    vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    vFogDepth = fogDepth(world.xyz);
+#if PER_PIXEL
+    vWorld = world.xyz;
+    vNormal = n;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
+}
 
 // The loops have fixed counts and no early exits: the software renderer runs every instruction
 // for every pixel whatever a branch decides, so a draw pays for exactly the lights it is given.
 std::string MeshFragment(int lights, int projectors, int fogMode) {
     return Header(fogMode) + "#define LIGHTS " + std::to_string(lights) + "\n#define PROJECTORS " +
-           std::to_string(projectors) + "\n" + R"(in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+           std::to_string(projectors) + "\n" + R"(in vec4 vColor;
+in vec3 vLight;
+in float vFogDepth;
 flat in vec3 vEmission;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;   // the way the sunlight travels
-uniform vec3 uSunColor;       // black where the sun does not light this draw
+#if LIGHTS > 0 || PROJECTORS > 0
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
 #if LIGHTS > 0
 uniform vec4 uLightPosition[LIGHTS];   // xyz, w = 1 / range^2
 uniform vec4 uLightColor[LIGHTS];      // rgb x intensity, w = the cone's scale
@@ -79,9 +105,11 @@ uniform vec4 uProjectorDirection[PROJECTORS];
 #endif
 )" + kFog + R"(
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 base = vColor.rgb;
+    vec3 light = vLight;
+#if LIGHTS > 0 || PROJECTORS > 0
+    vec3 n = normalize(vNormal);
+#endif
 #if PROJECTORS > 0
     for (int i = 0; i < PROJECTORS; ++i) {
         vec4 p = uProjector[i] * vec4(vWorld, 1.0);
@@ -90,7 +118,6 @@ void main() {
         base = mix(base, uProjectorColor[i].rgb, clamp(pool * facing * uProjectorColor[i].a, 0.0, 1.0));
     }
 #endif
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -103,8 +130,7 @@ void main() {
     }
 #endif
     vec3 color = base * light + vEmission;
-    float visibility = fogVisibility(distance(vWorld, uCameraPosition));
-    fragColor = vec4(mix(uFogColor.rgb, color, visibility), vColor.a);
+    fragColor = vec4(mix(uFogColor.rgb, color, fogVisibility(vFogDepth)), vColor.a);
 }
 )";
 }
@@ -134,26 +160,26 @@ void main() {
 }
 )";
 
-const char* const kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+std::string QuadVertex() {
+    return std::string("#version 330 core\n") + kFogDepth + R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
+    vFogDepth = fogDepth(aPosition);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
+}
 
 std::string QuadFragment(int fogMode) {
     return Header(fogMode) + R"(in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFogDepth;
 uniform sampler2D uTexture;
 uniform int uCoverage;   // 1: the texture is a glyph coverage map
 uniform int uFog;        // 1 fade to the fog colour, 2 fade out (glows)
@@ -162,7 +188,7 @@ void main() {
     vec4 t = texture(uTexture, vUv);
     vec4 c = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 #if FOG_MODE != 0
-    float v = fogVisibility(distance(vWorld, uCameraPosition));
+    float v = fogVisibility(vFogDepth);
     if (uFog == 1) c.rgb = mix(uFogColor.rgb, c.rgb, v);
     else c.a *= v;
 #endif

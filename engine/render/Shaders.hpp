@@ -7,13 +7,13 @@ namespace velora::shaders {
 
 // Lit, flat-shaded meshes: sun, point and spot lights, projector pools, emission and fog, with
 // the number of local lights and pools and the fog mode (0 none, else FogMode) fixed.
-extern const char* const kMeshVertex;
+std::string MeshVertex(int lights, int projectors);
 std::string MeshFragment(int lights, int projectors, int fogMode);
 // The sky behind everything: the sky colour overhead fading to the horizon colour.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Textured, coloured triangles: sprites, particles, halos, UI and text; fog mode as above.
-extern const char* const kQuadVertex;
+std::string QuadVertex();
 std::string QuadFragment(int fogMode);
 
 constexpr int kMaxLocalLights = 8;

@@ -102,7 +102,7 @@ UiRenderer::UiRenderer(TextureCache& textures) : textures_(&textures) {}
 UiRenderer::~UiRenderer() = default;
 
 bool UiRenderer::Init(std::string* error) {
-    if (!program_.Build(shaders::kQuadVertex, shaders::QuadFragment(0).c_str(), error))
+    if (!program_.Build(shaders::QuadVertex().c_str(), shaders::QuadFragment(0).c_str(), error))
         return false;
     std::string why;
     regular_ = Font::Load(Font::FindSystemFont(false), &why);

@@ -167,8 +167,7 @@ Routine Zun_GamePlayHandler::SpawnCar() {
 
     co_await WaitForSeconds(1.07f);
     if (startCutScene) startCutScene->SetActive(true);
-    if (dayOrNight == DayOrNight::Night || dayOrNight == DayOrNight::Rainy)
-        bike->lowBeamHeadLightsOn = true;
+    if (IsDark(dayOrNight)) bike->lowBeamHeadLightsOn = true;
 }
 
 void Zun_GamePlayHandler::HandCameraToBike(Zun_PlayerHandler& bike) {

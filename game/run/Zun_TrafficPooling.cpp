@@ -101,7 +101,7 @@ void Zun_TrafficPooling::CreateTraffic() {
                 continue;
             }
             car->pool = this;
-            car->headlightsOn = dayOrNight == DayOrNight::Night || dayOrNight == DayOrNight::Rainy;
+            car->headlightsOn = IsDark(dayOrNight);
             if (rigidbodyMass_ > 0 && car->rigid) car->rigid->mass = rigidbodyMass_;
             _trafficCars.push_back(car);
             object->SetActive(false);

@@ -61,10 +61,14 @@ std::shared_ptr<Mesh> HorizonMesh(const Environment& e, const RoadSettings& road
 Horizon* Horizon::Build(const Environment& look, const RoadSettings& road, Transform* camera) {
     GameObject* o = GameObject::Create("Horizon");
     const Color hills = Mix(look.groundColor, look.fogColor, 0.35f);
-    MeshObject(
-        "Far World", o, HorizonMesh(look, road),
-        {Matte(look.groundColor), Matte(look.asphaltColor), Matte(look.barrierColor), Matte(hills)})
-        ->receiveProjectors = false;
+    MeshRenderer* far = MeshObject("Far World", o, HorizonMesh(look, road),
+                                   {Matte(look.groundColor), Matte(look.asphaltColor),
+                                    Matte(look.barrierColor), Matte(hills)});
+    // It shows only beyond the road pieces, out of every lamp's reach, and around the camera it
+    // lies under them: drawn after them and by the sun alone.
+    far->receiveProjectors = false;
+    far->receiveLights = false;
+    far->sortingOrder = 1;
     auto* h = o->AddComponent<Horizon>();
     h->follow = camera;
     h->LateUpdate();

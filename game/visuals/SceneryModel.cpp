@@ -94,7 +94,7 @@ void Field(MeshBuilder& b, Placer& p, const Slots& s, Vector3 at, float length) 
 }
 
 std::vector<Material> SceneryMaterials(const Environment& e) {
-    const bool dark = e.dayOrNight == DayOrNight::Night || e.dayOrNight == DayOrNight::Rainy;
+    const bool dark = IsDark(e.dayOrNight);
     std::vector<Material> m;
     for (const Color& c : e.sceneryColors) m.push_back(Matte(c));
     if (m.empty()) m.push_back(Matte({0.4f, 0.4f, 0.4f, 1}));
@@ -103,7 +103,7 @@ std::vector<Material> SceneryMaterials(const Environment& e) {
     m.push_back(Glowing({1, 0.86f, 0.55f, 1}, dark ? 0.9f : 0.15f));          // windows
     m.push_back(Glowing({0.2f, 0.95f, 1, 1}, 1.4f));                          // neon
     m.push_back(Matte({0.3f, 0.31f, 0.33f, 1}));                              // poles, roofs
-    m.push_back(Glowing({1, 0.9f, 0.7f, 1}, 1.5f));                           // lamp heads
+    m.push_back(Glowing({1, 0.9f, 0.7f, 1}, dark ? 1.5f : 0.1f));             // lamp heads
     m.push_back(Matte(Mix(e.groundColor, {0.75f, 0.65f, 0.25f, 1}, 0.35f)));  // fields
     return m;
 }
@@ -118,6 +118,7 @@ void StreetLights(GameObject* root, MeshBuilder& b, const Slots& s, const Enviro
         b.Cylinder({x, 4, z}, 0.12f, 8, 6, s.pole());
         b.Beam({x, 7.9f, z}, {x - side * 2.2f, 7.9f, z}, {0.12f, 0.12f}, s.pole());
         b.Box({x - side * 2.2f, 7.75f, z}, {0.7f, 0.18f, 0.35f}, s.lamp());
+        if (!IsDark(e.dayOrNight)) continue;  // street lamps are off by day
         GameObject* lamp = Empty("Street Light", root, {x - side * 2.2f, 7.5f, z}, {90, 0, 0});
         Light* l = lamp->AddComponent<Light>();
         l->type = LightType::Spot;
