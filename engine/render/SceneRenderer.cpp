@@ -136,7 +136,7 @@ void SceneRenderer::Draw(const Camera& camera, float aspect, const RenderQuality
     glDisable(GL_CULL_FACE);
     UseQuadProgram(v, 1);
     DrawSprites(camera, v, frustum, stats);
-    DrawParticles(v, particles, stats);
+    DrawParticles(v, frustum, particles, stats);
     bound_ = nullptr;
     glEnable(GL_CULL_FACE);
     DrawTransparent(frame, stats);
@@ -541,13 +541,17 @@ void SceneRenderer::DrawHalos(const View& v, const Frustum& frustum, RenderStats
     stats.drawCalls += batch_.Flush();
 }
 
-void SceneRenderer::DrawParticles(const View& v, const Particles& particles, RenderStats& stats) {
+void SceneRenderer::DrawParticles(const View& v, const Frustum& frustum, const Particles& particles,
+                                  RenderStats& stats) {
     for (const auto& [system, sim] : particles) {
         if (sim.particles().empty()) continue;
         glBindTexture(GL_TEXTURE_2D, textures_->Sprite(system->sprite));
-        for (const auto& p : sim.particles())
+        // Snow falls all around the rider; the mirror sees none of what is ahead of him.
+        for (const auto& p : sim.particles()) {
+            if (!frustum.Intersects(p.position, system->startSize)) continue;
             Billboard(v, p.position, system->startSize, sim.ColorOf(*system, p));
-        stats.particles += static_cast<int>(sim.particles().size());
+            ++stats.particles;
+        }
         stats.drawCalls += batch_.Flush();
     }
 }

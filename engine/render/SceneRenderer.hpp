@@ -105,7 +105,8 @@ class SceneRenderer {
                      RenderStats& stats);
     void DrawTransparent(long frame, RenderStats& stats);
     void DrawHalos(const View& v, const Frustum& frustum, RenderStats& stats);
-    void DrawParticles(const View& v, const Particles& particles, RenderStats& stats);
+    void DrawParticles(const View& v, const Frustum& frustum, const Particles& particles,
+                       RenderStats& stats);
     // fogUse: 1 fades to the fog colour, 2 fades out.
     void UseQuadProgram(const View& v, int fogUse);
     void Billboard(const View& v, const Vector3& center, float size, const Color& color);

@@ -10,6 +10,7 @@
 #include "engine/graphics/MeshBuilder.hpp"
 #include "engine/graphics/MeshFilter.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "engine/graphics/ParticleSystem.hpp"
 #include "engine/graphics/Projector.hpp"
 #include "engine/graphics/RenderSettings.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -109,6 +110,48 @@ TEST_F(WindowedSceneTest, LocalLightsAreDrawnOnlyAtHigherQuality) {
     const Rgb dark = PixelAt(*cam, {0, 0, 9});
     EXPECT_GT(lit.brightness(), dark.brightness() + 150) << lit.r << " vs " << dark.r;
     EXPECT_EQ(host_->renderer().stats().localLights, 0);
+}
+
+// A backdrop around the camera (the horizon's far ground) is left to the sun and drawn after
+// what stands on it; a mesh that takes lamps is lit by the same lamp.
+TEST_F(WindowedSceneTest, ABackdropTakesNoLampAndStillLiesBehindWhatStandsOnIt) {
+    Camera* cam = MainCamera({0, 4, 0}, {30, 0, 0});
+    auto* look = GameObject::Create("Night")->AddComponent<RenderSettings>();
+    look->ambientLight = {0.05f, 0.05f, 0.05f, 1};
+    look->fog = false;
+    MeshRenderer* backdrop = Box("Far ground", {0, -0.5f, 0}, {400, 1, 400}, {0.6f, 0.6f, 0.6f, 1});
+    backdrop->receiveLights = false;
+    backdrop->sortingOrder = 1;
+    Box("Road", {4, 0.5f, 9}, {3, 1, 3}, {0.6f, 0.6f, 0.6f, 1});
+    Box("Red box", {-2, 1, 12}, {1, 2, 1}, {0.9f, 0.08f, 0.08f, 1});
+    for (float x : {-4.0f, 4.0f}) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform()->localPosition = {x, 2.5f, 9};
+        Light* l = lamp->AddComponent<Light>();
+        l->range = 8;
+        l->intensity = 2;
+    }
+    Draw();
+    EXPECT_LT(PixelAt(*cam, {-4, 0, 9}).brightness(), 60) << "the backdrop under a lamp";
+    EXPECT_GT(PixelAt(*cam, {4, 1, 9}).brightness(), 200) << "a mesh under a lamp";
+    EXPECT_TRUE(PixelAt(*cam, {-2, 1, 12}).Mostly('r')) << "drawn last, yet behind the box";
+}
+
+// Particles out of view are not drawn: a mirror looking back skips the snow ahead.
+TEST_F(WindowedSceneTest, OnlyTheParticlesInViewAreDrawn) {
+    MainCamera({0, 0, 0});
+    auto* snow = GameObject::Create("Snow")->AddComponent<ParticleSystem>();
+    snow->transform()->localPosition = {0, 0, 20};
+    snow->emissionRate = 120;
+    snow->startLifetime = 2;
+    snow->startSpeed = 0;
+    snow->maxParticles = 500;
+    for (int i = 0; i < 30; ++i) Draw();
+    const int ahead = host_->renderer().stats().particles;
+    EXPECT_GT(ahead, 20);
+    snow->transform()->localPosition = {0, 0, -20};
+    for (int i = 0; i < 150; ++i) Draw();  // the ones ahead have gone, new ones are behind
+    EXPECT_EQ(host_->renderer().stats().particles, 0);
 }
 
 TEST_F(WindowedSceneTest, TheLightPoolTintsTheRoadUnderItAndFollowsItsSharedMaterial) {
