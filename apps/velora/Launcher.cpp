@@ -248,10 +248,8 @@ int Launch(const LaunchOptions& o) {
         AutomationServer server(app);
         server.AddDeviceField("audio_paused", [] { return Value(AudioListener::pause()); });
         server.AddDeviceField("master_volume", [] { return Value(AudioListener::volume()); });
-        server.Register("ads", [&services](const Value& request, std::string& error) {
-            return services.adNetwork().HandleAdsCommand(request, error);
-        });
-        server.Register("input", &VehicleInput::AutomationInput);
+        server.Register(services.adNetwork().AdsCommand());
+        server.Register(VehicleInput::InputCommand());
         code = server.Serve(std::cin, std::cout);
     } else {
         const double seconds = RunLimit(o, window != nullptr);

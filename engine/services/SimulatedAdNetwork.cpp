@@ -78,6 +78,21 @@ void SimulatedAdNetwork::SetBehaviour(AdNetwork network, AdFormat format, const 
     if (Serves(network, format)) behaviours_[{network, format}] = b;
 }
 
+AutomationCommand SimulatedAdNetwork::AdsCommand() {
+    return {"ads",
+            "sets how the simulated ad networks behave; nothing changes when a field is wrong",
+            {{"network", "\"admob\" or \"vanta\"; both when absent"},
+             {"format", "banner, interstitial, rewarded, rewarded_interstitial or app_open"},
+             {"fill", "chance 0..1 that a request fills"},
+             {"latency", "seconds 0..600 a request takes"},
+             {"show", "how a shown ad ends: complete, skip or fail"},
+             {"showSeconds", "seconds an ad stays on screen, above 0 up to 600"},
+             {"close", "true closes the ad on screen"}},
+            [this](const Value& request, std::string& error) {
+                return HandleAdsCommand(request, error);
+            }};
+}
+
 Value SimulatedAdNetwork::HandleAdsCommand(const Value& request, std::string& error) {
     std::vector<AdNetwork> networks{AdNetwork::AdMob, AdNetwork::Vanta};
     if (const Value* n = request.find("network")) {

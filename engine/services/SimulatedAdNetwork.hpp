@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AutomationCommand.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Value.hpp"
 #include "engine/services/AdBehaviour.hpp"
@@ -43,6 +44,8 @@ class SimulatedAdNetwork final : public System {
     // any of `fill`, `latency`, `show`, `showSeconds`; `close` closes the ad on screen.
     // Nothing changes when any field is wrong.
     Value HandleAdsCommand(const Value& request, std::string& error);
+    // That command as the automation server registers it, served by this network.
+    AutomationCommand AdsCommand();
 
     struct ShowingAd {
         AdNetwork network;

@@ -188,6 +188,15 @@ Value VehicleInput::AutomationInput(const Value& request, std::string& error) {
     return Value::Object{{"throttle", next.throttle}, {"brake", next.brake}, {"steer", next.steer}};
 }
 
+AutomationCommand VehicleInput::InputCommand() {
+    return {"input",
+            "direct vehicle input, as a gamepad gives it; replies with the input now held",
+            {{"throttle", "0..1, kept when absent"},
+             {"brake", "0..1, kept when absent"},
+             {"steer", "-1 (left) .. 1 (right), kept when absent"}},
+            &AutomationInput};
+}
+
 VehicleInput::State VehicleInput::PlayerInput() {
     Combined c;
     AddTouch(c);

@@ -11,6 +11,7 @@
 // once per press, at the end of the frame's updates.
 #include <string>
 
+#include "engine/core/AutomationCommand.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Value.hpp"
 
@@ -56,6 +57,8 @@ class VehicleInput {
     // The automation `input` command: any of `throttle` (0..1), `brake` (0..1) and `steer`
     // (-1..1); missing fields keep their value. Replies with the direct input now held.
     static Value AutomationInput(const Value& request, std::string& error);
+    // That command as the automation server registers it.
+    static AutomationCommand InputCommand();
 
     static State Read();
     // What the player gives by their own controls (on-screen, keys, pad, direct), without the

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The protocol itself: bad lines are answered, change nothing, and the session goes on.
+// The protocol itself: bad lines are answered, change nothing, and the session goes on; the
+// commands it lists are the ones its page documents.
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/AcceptanceTest.hpp"
 
@@ -8,6 +13,66 @@ namespace velora::acceptance {
 namespace {
 
 using ProtocolTest = AcceptanceTest;
+using CommandFields = std::map<std::string, std::set<std::string>>;
+
+constexpr const char* kProtocolPage = VELORA_TEST_DOCS_DIR "/automation.md";
+
+// The names in backticks outside parentheses (inside them are values and asides).
+std::set<std::string> NamesIn(const std::string& text) {
+    std::set<std::string> names;
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+        if (text[i] != '`') continue;
+        const std::size_t end = text.find('`', i + 1);
+        if (depth == 0) names.insert(text.substr(i + 1, end - i - 1));
+        i = end;
+    }
+    return names;
+}
+
+std::vector<std::string> Cells(const std::string& row) {
+    std::vector<std::string> cells;
+    for (std::size_t at = 1, bar; (bar = row.find('|', at)) != std::string::npos; at = bar + 1)
+        cells.push_back(row.substr(at, bar - at));
+    return cells;
+}
+
+// The command table of docs/automation.md: each command with the fields it names.
+CommandFields DocumentedCommands() {
+    std::ifstream in(kProtocolPage);
+    CommandFields commands;
+    bool inCommands = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) inCommands = line == "## Commands";
+        if (!inCommands || !line.starts_with("| `")) continue;
+        const std::vector<std::string> cells = Cells(line);
+        commands[*NamesIn(cells.at(0)).begin()] = NamesIn(cells.at(1));
+    }
+    return commands;
+}
+
+CommandFields Listed(const json& help) {
+    CommandFields commands;
+    for (const json& command : help["commands"]) {
+        SCOPED_TRACE(command.dump());
+        EXPECT_FALSE(command["description"].get<std::string>().empty());
+        auto& fields = commands[command["name"]];
+        for (const json& field : command["fields"]) {
+            EXPECT_FALSE(field["description"].get<std::string>().empty());
+            fields.insert(field["name"].get<std::string>());
+        }
+    }
+    return commands;
+}
+
+TEST_F(ProtocolTest, HelpListsTheCommandsAndFieldsTheDocsName) {
+    auto game = Launch();
+    const CommandFields documented = DocumentedCommands();
+    ASSERT_TRUE(documented.contains("advance")) << "no command table in " << kProtocolPage;
+    EXPECT_EQ(Listed(Ok(*game, {{"cmd", "help"}})), documented);
+}
 
 struct BadLine {
     const char* what;

@@ -66,10 +66,8 @@ ProtocolTarget::~ProtocolTarget() {
 void ProtocolTarget::Run(const std::string& line) {
     if (TooLong(line)) return;
     AutomationServer server(world_->app);  // a fresh one, so a fuzzed quit ends nothing
-    server.Register("ads", [this](const Value& request, std::string& error) {
-        return world_->services.adNetwork().HandleAdsCommand(request, error);
-    });
-    server.Register("input", &VehicleInput::AutomationInput);
+    server.Register(world_->services.adNetwork().AdsCommand());
+    server.Register(VehicleInput::InputCommand());
     server.HandleLine(line);
 }
 
