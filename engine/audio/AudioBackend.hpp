@@ -3,6 +3,7 @@
 // What renders the voices. The engine keeps the play state (what plays, where, how loud);
 // a backend only turns each frame's list of voices into sound, so the null backend and
 // OpenAL see exactly the same facts.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -27,6 +28,10 @@ struct VoiceFrame {
     float minDistance = 1;
     float maxDistance = 500;
 };
+
+// Voices the engine keeps room for from the start, well above the twenty-odd of the busiest ride,
+// so a new high of voices in a ride does not allocate.
+inline constexpr std::size_t kVoiceRoom = 64;
 
 class AudioBackend {
   public:

@@ -9,6 +9,7 @@ namespace velora {
 
 class NullAudioBackend final : public AudioBackend {
   public:
+    NullAudioBackend() { voices_.reserve(kVoiceRoom); }
     const char* name() const override { return "null"; }
     void Render(const std::vector<VoiceFrame>& voices) override { voices_ = voices; }
     const std::vector<VoiceFrame>& voices() const { return voices_; }

@@ -2,6 +2,8 @@
 #include "engine/core/Component.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
@@ -82,18 +84,26 @@ void Component::StopAllCoroutines() {
     RuntimeAccess::StopRoutinesOf(this);
 }
 
+void InvokeName::Assign(std::string_view name) {
+    if (name.size() > kCapacity)
+        throw std::length_error("Invoke: the name '" + std::string(name) + "' is longer than " +
+                                std::to_string(kCapacity) + " characters");
+    std::copy(name.begin(), name.end(), chars_.begin());
+    size_ = static_cast<std::uint8_t>(name.size());
+}
+
 void Component::Invoke(std::string_view name, float seconds, std::function<void()> fn) {
     InvokeRepeating(name, seconds, -1, std::move(fn));
 }
 
 void Component::InvokeRepeating(std::string_view name, float first, float interval,
                                 std::function<void()> fn) {
+    InvokeName kept;
+    kept.Assign(name);  // a name too long is refused before anything is scheduled
     auto& st = State();
     InvokeEntry* e = AddEntry(st.invokes, st.spareInvokes);
     e->owner = this;
-    auto known = st.invokeNames.find(name);
-    if (known == st.invokeNames.end()) known = st.invokeNames.emplace(name).first;
-    e->name = *known;  // a name given before allocates nothing
+    e->name = kept;
     e->due = Time::time + first;
     e->interval = interval;
     e->fn = std::move(fn);
@@ -101,7 +111,7 @@ void Component::InvokeRepeating(std::string_view name, float first, float interv
 
 void Component::CancelInvoke(std::string_view name) {
     for (auto& e : State().invokes)
-        if (e->owner == this && e->name == name) e->dead = true;
+        if (e->owner == this && e->name.view() == name) e->dead = true;
 }
 
 void Component::CancelInvoke() {
@@ -110,7 +120,7 @@ void Component::CancelInvoke() {
 
 bool Component::IsInvoking(std::string_view name) const {
     return std::any_of(State().invokes.begin(), State().invokes.end(), [&](const auto& e) {
-        return !e->dead && e->owner == this && e->name == name;
+        return !e->dead && e->owner == this && e->name.view() == name;
     });
 }
 

@@ -57,7 +57,7 @@ class Component {
     void StopCoroutine(int id);
     void StopAllCoroutines();
 
-    // Delayed calls on game time; the name is what cancels them.
+    // Delayed calls on game time; the name (at most 63 characters) is what cancels them.
     void Invoke(std::string_view name, float seconds, std::function<void()> fn);
     void InvokeRepeating(std::string_view name, float first, float interval,
                          std::function<void()> fn);

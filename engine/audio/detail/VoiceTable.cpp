@@ -27,6 +27,11 @@ VoiceTable& VoiceTable::Get() {
     return *table;
 }
 
+VoiceTable::VoiceTable() {
+    voices_.reserve(kVoiceRoom);
+    frames_.reserve(kVoiceRoom);
+}
+
 void VoiceTable::Start(AudioSource* source, const AudioClip* clip, float volumeScale,
                        bool oneShot) {
     Voice v;

@@ -57,6 +57,8 @@ class VoiceTable {
     static float Doppler(const AudioSource& s, const Vector3& listenerPosition);
 
   private:
+    VoiceTable();
+
     std::vector<Voice> voices_;
     std::vector<VoiceFrame> frames_;  // reused, so a steady frame allocates nothing
     int nextId_ = 0;

@@ -2,12 +2,12 @@
 #pragma once
 // Internal state shared by the core's sources. Not for use outside engine/core.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +28,22 @@ struct RoutineEntry {
     bool dead = false;
 };
 
+// A timed call's name, held in the entry itself so naming a call never allocates.
+class InvokeName {
+  public:
+    static constexpr std::size_t kCapacity = 63;
+    // Throws std::length_error for a name longer than kCapacity.
+    void Assign(std::string_view name);
+    std::string_view view() const { return {chars_.data(), size_}; }
+
+  private:
+    std::array<char, kCapacity> chars_{};
+    std::uint8_t size_ = 0;
+};
+
 struct InvokeEntry {
     Component* owner = nullptr;
-    std::string_view name;  // one of `invokeNames`
+    InvokeName name;
     double due = 0;
     double interval = -1;  // < 0: once
     std::function<void()> fn;
@@ -102,7 +115,6 @@ struct RuntimeState {
     // stop allocating once the game has warmed up.
     std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
     std::vector<std::unique_ptr<InvokeEntry>> spareInvokes;
-    std::set<std::string, std::less<>> invokeNames;  // every name a timed call was given
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,20 @@ TEST_F(InvokeTest, NameOutlivesTheStringItCameFrom) {
         Runtime::Reset();
         host = GameObject::Create("Host")->AddComponent<Host>();
     }
+}
+
+// A name is kept in the call's own room: the longest that fits names its call, a longer one is
+// refused with an error that shows it, and nothing is scheduled.
+TEST_F(InvokeTest, NameLongerThanItsRoomIsRefused) {
+    const std::string longest(63, 'n');
+    host->Invoke(longest, 1, [] {});
+    EXPECT_TRUE(host->IsInvoking(longest));
+    const std::string tooLong(64, 'x');
+    EXPECT_THAT([&] { host->Invoke(tooLong, 1, [] {}); },
+                ::testing::ThrowsMessage<std::length_error>(::testing::HasSubstr(tooLong)));
+    EXPECT_FALSE(host->IsInvoking(tooLong));
+    host->CancelInvoke(longest);
+    EXPECT_FALSE(host->IsInvoking(longest));
 }
 
 TEST_F(InvokeTest, RepeatingCallCanCancelItselfFromInside) {
