@@ -2,6 +2,7 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -59,10 +60,55 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
+namespace {
+std::uint64_t NextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Transform::KeptMatrix& Transform::WorldMatrix() const {
+    KeptMatrix& k = matrix_;
+    const KeptMatrix* up = parent_ ? &parent_->WorldMatrix() : nullptr;
+    const std::uint64_t parentStamp = up ? up->stamp : 0;
+    if (k.stamp != 0 && k.parent == parent_ && k.parentStamp == parentStamp &&
+        SameBits(k.position, localPosition) && SameBits(k.rotation, localRotation) &&
+        SameBits(k.scale, localScale))
+        return k;
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition) *
+                            glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1), localScale);
+    k.value = up ? up->value * local : local;
+    k.position = localPosition;
+    k.rotation = localRotation;
+    k.scale = localScale;
+    k.parent = parent_;
+    k.parentStamp = parentStamp;
+    k.stamp = NextStamp();
+    return k;
+}
+
+const Transform::KeptRotation& Transform::WorldRotation() const {
+    KeptRotation& k = rotation_;
+    const KeptRotation* up = parent_ ? &parent_->WorldRotation() : nullptr;
+    const std::uint64_t parentStamp = up ? up->stamp : 0;
+    if (k.stamp != 0 && k.parent == parent_ && k.parentStamp == parentStamp &&
+        SameBits(k.local, localRotation))
+        return k;
+    k.value = up ? up->value * localRotation : localRotation;
+    k.local = localRotation;
+    k.parent = parent_;
+    k.parentStamp = parentStamp;
+    k.stamp = NextStamp();
+    return k;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return WorldMatrix().value;
 }
 
 Vector3 Transform::position() const {
@@ -70,7 +116,7 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return WorldRotation().value;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -110,7 +156,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * glm::vec4(p, 1));
+    return Vector3(WorldMatrix().value * glm::vec4(p, 1));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

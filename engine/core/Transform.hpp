@@ -2,6 +2,7 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. World values are computed
 // from the chain of parents on demand.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -11,7 +12,7 @@ namespace velora {
 
 class Transform final : public Component {
     VELORA_COMPONENT(Transform)
-public:
+  public:
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localScale{1, 1, 1};
@@ -54,11 +55,35 @@ public:
 
     void Describe(Reflector& r) override;
 
-private:
+  private:
     friend class GameObject;
     friend struct RuntimeAccess;
+    // The world matrix and rotation are kept with what they were made from (the local values
+    // and the parent's stamp), so asking again while nothing up the chain changed costs
+    // comparisons, not products; they are made by the same products, so bit for bit the same.
+    struct KeptMatrix {
+        glm::mat4 value{1};
+        Vector3 position{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // unique to each making; 0 until made
+    };
+    struct KeptRotation {
+        Quaternion value{1, 0, 0, 0};
+        Quaternion local{1, 0, 0, 0};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;
+    };
+    const KeptMatrix& WorldMatrix() const;
+    const KeptRotation& WorldRotation() const;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable KeptMatrix matrix_;
+    mutable KeptRotation rotation_;
 };
 
 }  // namespace velora

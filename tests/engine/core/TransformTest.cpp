@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
@@ -121,6 +123,62 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseUnlessAskedNotTo) {
     EXPECT_EQ(parent->childCount(), 1);
     EXPECT_EQ(parent->GetChild(0), moved);
 }
+
+// World values read once are kept; a change anywhere up the chain after the read (a local
+// value, the grandparent, the parent itself) is seen by the next read.
+struct ChainChange {
+    const char* what;
+    void (*change)(Transform& root, Transform& mid, Transform& leaf, Transform& other);
+};
+
+class TransformKeptTest : public CoreFixture, public ::testing::WithParamInterface<ChainChange> {};
+
+TEST_P(TransformKeptTest, ChangeUpTheChainAfterAReadIsSeen) {
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root->gameObject())->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid->gameObject())->transform();
+    Transform* other = GameObject::Create("Other")->transform();
+    root->localPosition = {1, 0, 0};
+    mid->localPosition = {0, 2, 0};
+    leaf->localPosition = {0, 0, 3};
+    other->localPosition = {0, 0, 10};
+    other->SetLocalEulerAngles({0, 90, 0});
+    leaf->position();
+    leaf->rotation();
+
+    GetParam().change(*root, *mid, *leaf, *other);
+    const glm::mat4 local = glm::translate(glm::mat4(1), leaf->localPosition) *
+                            glm::mat4_cast(leaf->localRotation) *
+                            glm::scale(glm::mat4(1), leaf->localScale);
+    Quaternion rotation = leaf->localRotation;
+    glm::mat4 world = local;
+    for (const Transform* up = leaf->parent(); up; up = up->parent()) {
+        world = glm::translate(glm::mat4(1), up->localPosition) *
+                glm::mat4_cast(up->localRotation) * glm::scale(glm::mat4(1), up->localScale) *
+                world;
+        rotation = up->localRotation * rotation;
+    }
+    ExpectNear(leaf->position(), Vector3(world[3]));
+    ExpectSameRotation(leaf->rotation(), rotation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformKeptTest,
+    ::testing::Values(ChainChange{"LeafMoved", [](Transform&, Transform&, Transform& l,
+                                                  Transform&) { l.localPosition.z = 5; }},
+                      ChainChange{"RootTurned",
+                                  [](Transform& r, Transform&, Transform&, Transform&) {
+                                      r.SetLocalEulerAngles({0, 0, 90});
+                                  }},
+                      ChainChange{"MidScaled",
+                                  [](Transform&, Transform& m, Transform&, Transform&) {
+                                      m.localScale = {2, 2, 2};
+                                  }},
+                      ChainChange{"LeafMovedToAnotherParent",
+                                  [](Transform&, Transform&, Transform& l, Transform& o) {
+                                      l.SetParent(&o, false);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 class EulerRoundTripTest : public ::testing::TestWithParam<Vector3> {};
 
