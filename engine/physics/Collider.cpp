@@ -2,6 +2,7 @@
 #include "engine/physics/Collider.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/physics/HeldPlaces.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/physics/detail/ColliderImpl.hpp"
 
@@ -32,6 +33,9 @@ bool Collider::CompareTag(std::string_view tag) const {
 
 const detail::PlacedBox& Collider::Placed() const {
     detail::ColliderImpl& m = *impl_;
+    const unsigned held = HeldPlaces::current();
+    if (held != 0 && m.heldBy == held) return m.world;
+    m.heldBy = held;
     const Vector3 center = LocalCenter(), size = LocalSize();
     m.worldPose.Update(transform());
     if (m.worldPose.version() != m.placedVersion || center != m.placedCenter ||

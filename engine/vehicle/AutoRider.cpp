@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/HeldPlaces.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -103,6 +104,7 @@ void AutoRider::MapPaths() {
 }
 
 void AutoRider::Look(const VehicleController& bike) {
+    const HeldPlaces held;  // nothing moves while the lanes are looked down
     MapPaths();
     const Vector3 p = bike.transform()->position();
     const float vz = bike.rigid()->velocity().z;

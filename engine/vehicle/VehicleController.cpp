@@ -13,6 +13,7 @@
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/Renderer.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/HeldPlaces.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
@@ -129,6 +130,7 @@ void VehicleController::ReadPlayerInput() {
 }
 
 void VehicleController::CastWheels() {
+    const HeldPlaces held;  // the ground stays put between the wheels' rays
     grounded_ = false;
     for (VehicleWheel* w : wheels) {
         std::array<RaycastHit, 4> hits;

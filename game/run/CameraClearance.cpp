@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/HeldPlaces.hpp"
 #include "engine/physics/Physics.hpp"
 
 namespace velora {
@@ -23,6 +24,7 @@ bool PartOf(const Transform* t, const Transform* root) {
 
 Vector3 CameraClearance::Clear(const Transform* target, const Vector3& wanted) {
     if (!target) return wanted;
+    const HeldPlaces held;  // nothing moves while the camera feels its way out
     Vector3 w = wanted;
     if (corridorHalfWidth > 0) w.x = std::clamp(w.x, -corridorHalfWidth, corridorHalfWidth);
     const Vector3 pivot = target->position() + Vector3(0, pivotHeight, 0);

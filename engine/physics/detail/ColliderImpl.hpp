@@ -31,6 +31,7 @@ struct ColliderImpl : ProxyOwner {
     PlacedBox world;
     Vector3 placedCenter{0, 0, 0}, placedSize{-1, -1, -1};
     unsigned placedVersion = 0;
+    unsigned heldBy = 0;  // the HeldPlaces scope `world` was last checked in
 
     ColliderImpl() {
         box.setUserPointer(static_cast<ProxyOwner*>(this));

@@ -101,6 +101,11 @@ bool RayNearSphere(const Vector3& center, float radius, const Vector3& origin,
 }
 
 bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
+    // Boxes whose bounding spheres are apart (with room for the test's own tolerance) cannot
+    // overlap: most pairs end here without building the rotation matrices.
+    const float reach = (glm::length(a.half) + glm::length(b.half)) * 1.001f + 1e-3f;
+    const Vector3 between = b.center - a.center;
+    if (glm::dot(between, between) > reach * reach) return false;
     return BoxesOverlap(a.center, glm::mat3_cast(a.rotation), a.half, b.center,
                         glm::mat3_cast(b.rotation), b.half);
 }

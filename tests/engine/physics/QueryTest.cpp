@@ -2,6 +2,7 @@
 #include <array>
 
 #include "PhysicsFixture.hpp"
+#include "engine/physics/HeldPlaces.hpp"
 #include "engine/physics/LayerMask.hpp"
 
 namespace velora::test {
@@ -34,6 +35,32 @@ TEST_F(QueryTest, RaycastReportsTheNearestEntry) {
     EXPECT_EQ(hit.collider->gameObject(), turned);
     EXPECT_NEAR(hit.distance, 3, 1e-5f) << "the turned box is 4 long along z";
     EXPECT_NEAR(hit.normal.z, -1, 1e-5f);
+}
+
+// Inside a HeldPlaces scope a collider stays where the first query found it; once the scope
+// ends the queries see where it is now.
+TEST_F(QueryTest, HeldPlacesKeepWhereTheFirstQueryFoundAColliderUntilTheScopeEnds) {
+    GameObject* box = Box("Box", {0, 0, 5});
+    std::array<Collider*, 2> found;
+    const auto foundAt = [&](const Vector3& at) {
+        return Physics::OverlapBoxNonAlloc(at, Vector3(0.1f), found) == 1;
+    };
+    {
+        const HeldPlaces held;
+        EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kForward));
+        box->transform()->localPosition = {0, 0, 50};
+        EXPECT_TRUE(foundAt({0, 0, 5})) << "held where the ray found it";
+        {
+            const HeldPlaces inner;
+            EXPECT_TRUE(foundAt({0, 0, 5})) << "a nested scope holds the same places";
+        }
+        EXPECT_FALSE(foundAt({0, 0, 50}));
+    }
+    EXPECT_TRUE(foundAt({0, 0, 50}));
+    EXPECT_FALSE(foundAt({0, 0, 5}));
+    const HeldPlaces again;
+    box->transform()->localPosition = {0, 0, 7};
+    EXPECT_TRUE(foundAt({0, 0, 7})) << "a new scope places the collider afresh";
 }
 
 TEST_F(QueryTest, RaycastRespectsItsLengthAndSkipsTheBoxItStartsIn) {
