@@ -118,6 +118,12 @@ TEST_F(WindowedInputTest, TheMouseDragsASliderAndHoversTheControlUnderIt) {
     track->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 60});
     track->AddComponent<Image>();
     Slider* slider = track->AddComponent<Slider>();
+    // The new window's own pointer events (entering it where the X pointer happens to be) come
+    // first, or they would move the hover after the test's motion.
+    for (int i = 0; i < 3; ++i) {
+        host_->PumpEvents();
+        Draw();
+    }
 
     Motion(245, kHeight / 2, false);
     host_->PumpEvents();
