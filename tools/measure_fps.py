@@ -52,6 +52,12 @@ def measure(binary, window, environment, night, seconds, quality=None, memory_mb
             send(cmd="prefs_set", key="QualitySetting", type="int", value=quality)
         while send(cmd="advance", seconds=1)["scene"] != 3:
             pass
+        # A game without a display rides headless at an exact 60 fps: nothing to measure.
+        game.stdin.write(json.dumps({"cmd": "screenshot", "file": f"{data}/window.png"}) + "\n")
+        game.stdin.flush()
+        if not json.loads(game.stdout.readline())["ok"]:
+            game.kill()
+            raise SystemExit("velora opened no window: run this under a display, e.g. xvfb-run")
         for _ in range(8):  # through the intro to the start signal
             send(cmd="advance", seconds=1)
         deltas, last = [], send(cmd="advance", frames=1)["realtime"]
