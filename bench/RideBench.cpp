@@ -24,17 +24,17 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/AutoPilot.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora {
 namespace {

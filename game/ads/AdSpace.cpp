@@ -9,7 +9,7 @@
 #include "engine/services/SimulatedAdMobSdk.hpp"
 #include "engine/services/SimulatedAdNetwork.hpp"
 #include "game/ads/MyAdsManager.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ads/AdSpace.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

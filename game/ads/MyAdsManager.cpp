@@ -14,6 +14,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/services/VantaAdsSdk.hpp"
 #include "game/ads/AdsRemoteConfigManager.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora {
 
@@ -176,7 +177,7 @@ Routine MyAdsManager::RequestAdmobAds() {
     co_await adsDelay_Zero_Six;
     co_await adsDelay_Zero_Six;
     // No app-open ad while the first-run tutorial is pending.
-    if (PlayerPrefs::GetInt("tutorials", 0) == 0) ShowOpenAppAdIfAvailable();
+    if (!PlayerPrefHandler::tutorialsPending()) ShowOpenAppAdIfAvailable();
 }
 
 Routine MyAdsManager::loadVantaAds() {

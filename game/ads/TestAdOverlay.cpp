@@ -15,7 +15,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/AdSpace.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

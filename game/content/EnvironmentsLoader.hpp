@@ -3,8 +3,8 @@
 // environments.json: the four environments, env1..env4 in order.
 #include <vector>
 
+#include "game/road/RoadSettings.hpp"
 #include "game/run/Environment.hpp"
-#include "game/run/RoadSettings.hpp"
 
 namespace velora {
 

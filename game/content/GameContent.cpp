@@ -6,7 +6,7 @@
 #include "game/content/GameplayLoader.hpp"
 #include "game/content/GarageLoader.hpp"
 #include "game/content/MenuLoader.hpp"
-#include "game/content/MissionsContent.hpp"
+#include "game/content/MissionsLoader.hpp"
 #include "game/content/PickupsLoader.hpp"
 #include "game/content/RoadLoader.hpp"
 #include "game/content/TarmoPropertiesLoader.hpp"
@@ -23,15 +23,15 @@ GameContent& Instance() {
 
 void GameContent::Load() {
     GameContent loaded;
-    loaded.startup = StartupContent::Load();
-    loaded.audio = AudioContent::Load();
+    loaded.startup = StartupLoader::Load();
+    loaded.audio = AudioLoader::Load();
     const ClipCatalog clips = ClipCatalog::Load();
     loaded.tarmoProperties = TarmoPropertiesLoader::Load(clips);
-    PlayerCarsContent cars = PlayerCarsContent::Load();
+    PlayerCarsLoader::Loaded cars = PlayerCarsLoader::Load();
     loaded.playerCars = std::move(cars.playerCars);
     loaded.vehicles = std::move(cars.vehicles);
     loaded.garage = GarageLoader::Load();
-    MissionsContent missions = MissionsContent::Load();
+    MissionsLoader::Loaded missions = MissionsLoader::Load();
     loaded.missions = std::move(missions.missions);
     loaded.endless = std::move(missions.endless);
     loaded.road = RoadLoader::Load();

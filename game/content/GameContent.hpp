@@ -3,21 +3,21 @@
 // Every authored collection, loaded once at start-up before any scene is built.
 #include <vector>
 
-#include "game/content/AudioContent.hpp"
-#include "game/content/PlayerCarsContent.hpp"
-#include "game/content/StartupContent.hpp"
+#include "game/bike/Zun_PlayerCars.hpp"
+#include "game/content/AudioLoader.hpp"
+#include "game/content/PlayerCarsLoader.hpp"
+#include "game/content/StartupLoader.hpp"
 #include "game/content/VehicleInformationData.hpp"
 #include "game/garage/GarageSettings.hpp"
 #include "game/menu/MenuSettings.hpp"
 #include "game/missions/MissionInformation.hpp"
+#include "game/road/PickupSettings.hpp"
+#include "game/road/RoadSettings.hpp"
 #include "game/run/Environment.hpp"
 #include "game/run/GameplaySettings.hpp"
-#include "game/run/PickupSettings.hpp"
-#include "game/run/RoadSettings.hpp"
-#include "game/run/TrafficCars.hpp"
-#include "game/run/TrafficSettings.hpp"
-#include "game/run/Zun_PlayerCars.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
+#include "game/traffic/TrafficCars.hpp"
+#include "game/traffic/TrafficSettings.hpp"
 
 namespace velora {
 
@@ -27,8 +27,8 @@ class GameContent {
     static void Load();
     static const GameContent& Get();
 
-    StartupContent startup;
-    AudioContent audio;
+    StartupLoader::Loaded startup;
+    AudioLoader::Loaded audio;
     Zun_TarmoProperties tarmoProperties;
     Zun_PlayerCars playerCars;
     std::vector<VehicleInformationData> vehicles;  // the garage catalogue, same order as playerCars

@@ -2,7 +2,7 @@
 #pragma once
 // pickups.json: coins, boosters, the life pickup and the checkpoint gate.
 #include "game/content/ClipCatalog.hpp"
-#include "game/run/PickupSettings.hpp"
+#include "game/road/PickupSettings.hpp"
 
 namespace velora {
 

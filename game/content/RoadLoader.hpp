@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // road.json: the road pool's settings, the shape every piece shares and the piece types.
-#include "game/run/RoadSettings.hpp"
+#include "game/road/RoadSettings.hpp"
 
 namespace velora {
 

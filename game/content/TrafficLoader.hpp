@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/content/ClipCatalog.hpp"
-#include "game/run/TrafficCars.hpp"
-#include "game/run/TrafficSettings.hpp"
+#include "game/traffic/TrafficCars.hpp"
+#include "game/traffic/TrafficSettings.hpp"
 
 namespace velora {
 

@@ -16,7 +16,7 @@
 #include "game/garage/VehicleInformation.hpp"
 #include "game/garage/VehiclePropertiesHandler.hpp"
 #include "game/garage/VehicleSaveDataManager.hpp"
-#include "game/garage/WheelPrefab.hpp"
+#include "game/garage/WheelBuilder.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 

@@ -11,7 +11,7 @@
 #include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
 #include "game/garage/VehicleInformation.hpp"
-#include "game/garage/WheelPrefab.hpp"
+#include "game/garage/WheelBuilder.hpp"
 
 namespace velora {
 

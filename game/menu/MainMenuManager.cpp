@@ -25,10 +25,6 @@ namespace {
 using Mode = PlayerPrefHandler::Mode;
 using env = PlayerPrefHandler::env;
 
-bool TutorialsPending() {
-    return PlayerPrefs::GetInt("tutorials", 0) == 1;
-}
-
 // Escape belongs to the screen on top: under a full-screen ad (drawn by the long-lived ad
 // manager, outside the menu's scene) the menu stays where it is.
 bool MenuOnTop(const GameObject* menu) {
@@ -134,7 +130,7 @@ Routine MainMenuManager::StartUp() {
     AnalyticsEvents::Send(AnalyticsEvents::MainMenuStarted());
     co_await WaitForSeconds(kInterstitialWait);
     PanelAd(0);
-    if (TutorialsPending() && tutorialObject) tutorialObject->SetActive(true);
+    if (PlayerPrefHandler::tutorialsPending() && tutorialObject) tutorialObject->SetActive(true);
     co_await WaitForSeconds(kSecondBannerWait);
     if (!Lumo_SplashScreen::fromSplashScreen)
         Lumo_AdsManager::ShowBanner(0, "");
@@ -327,7 +323,7 @@ void MainMenuManager::PanelAd(int adValue) {
 }
 
 void MainMenuManager::ShowAd(PlaceholderName placeholderName, bool) {
-    if (MyAdsManager::Instance() && !TutorialsPending())
+    if (MyAdsManager::Instance() && !PlayerPrefHandler::tutorialsPending())
         Lumo_AdsManager::ShowInterstitial(placeholderName, "");
 }
 

@@ -8,14 +8,11 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/profile/Lumo_DailyRewards.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora {
 
 namespace {
-bool TutorialsPending() {
-    return PlayerPrefs::GetInt("tutorials", 0) == 1;
-}
-
 void ShowAll(const std::vector<GameObject*>& objects, bool show) {
     for (GameObject* o : objects)
         if (o) o->SetActive(show);
@@ -65,13 +62,13 @@ Routine TutorialControl::FadeIn(float wait) {
 }
 
 void TutorialControl::delayNextButton() {
-    if (!TutorialsPending()) return;
+    if (!PlayerPrefHandler::tutorialsPending()) return;
     if (!nextCallDelay) StartCoroutine(NextLater());
     nextCallDelay = true;
 }
 
 void TutorialControl::TapStep(const std::function<void()>& action) {
-    if (!TutorialsPending() || nextCallDelay) return;
+    if (!PlayerPrefHandler::tutorialsPending() || nextCallDelay) return;
     if (action) action();
     delayNextButton();
 }
@@ -82,7 +79,7 @@ Routine TutorialControl::NextLater() {
 }
 
 void TutorialControl::NextButton() {
-    if (!TutorialsPending()) return;
+    if (!PlayerPrefHandler::tutorialsPending()) return;
     HideHighlights();
     if (canvasGroup) canvasGroup->alpha = 0;
     Image(true);

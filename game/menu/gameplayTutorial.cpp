@@ -9,14 +9,11 @@
 #include "engine/vehicle/SteeringWheel.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora {
 
 namespace {
-bool TutorialsPending() {
-    return PlayerPrefs::GetInt("tutorials", 0) == 1;
-}
-
 void Show(const std::vector<GameObject*>& objects, std::size_t i, bool show) {
     if (i < objects.size() && objects[i]) objects[i]->SetActive(show);
 }
@@ -97,7 +94,7 @@ void gameplayTutorial::Highlight(int step) {
 }
 
 void gameplayTutorial::DelayCall() {
-    if (!TutorialsPending()) return;
+    if (!PlayerPrefHandler::tutorialsPending()) return;
     if (!goOn) StartCoroutine(NextLater());
     goOn = true;
 }
@@ -108,7 +105,7 @@ Routine gameplayTutorial::NextLater() {
 }
 
 void gameplayTutorial::nextButton() {
-    if (!TutorialsPending()) return;
+    if (!PlayerPrefHandler::tutorialsPending()) return;
     goOn = false;
     shown_ = -1;
     const auto i = static_cast<std::size_t>(count);
@@ -122,7 +119,7 @@ void gameplayTutorial::nextButton() {
         Highlight(count);
         return;
     }
-    PlayerPrefs::SetInt("tutorials", 0);
+    PlayerPrefHandler::tutorialsPending(false);
     for (GameObject* control : controls)
         if (control) control->SetActive(true);
     for (GameObject* hand : handPoint)

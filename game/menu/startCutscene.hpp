@@ -2,7 +2,7 @@
 #pragma once
 // The intro cut-scene's look and sound: the selected bike and its rider, the run music held
 // back while it plays, and the cut-scene's own sound following the game's pause. The scene's
-// timeline (StartCutscene) switches it on and off.
+// timeline (RideIntro) switches it on and off.
 #include <vector>
 
 #include "engine/core/Component.hpp"

@@ -11,16 +11,16 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
+#include "game/cameras/camSwitcher.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/missions/CheckpointMission.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
-#include "game/run/camSwitcher.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora {
 
@@ -285,13 +285,12 @@ void MissionManager::MissionOver(bool successStatus) {
     } else if (zun_PlayerHandler) {
         zun_PlayerHandler->OnGameOver(0);
     }
-    if (PlayerPrefs::GetInt("tutorials", 0) == 1) PlayerPrefs::SetInt("tutorials", 0);
+    if (PlayerPrefHandler::tutorialsPending()) PlayerPrefHandler::tutorialsPending(false);
     StoreCameraView();
 }
 
 void MissionManager::StoreCameraView() const {
-    if (zun_GamePlayHandler)
-        PlayerPrefs::SetInt("CurrentCam", zun_GamePlayHandler->CurrentCamView());
+    if (zun_GamePlayHandler) PlayerPrefHandler::currentCam(zun_GamePlayHandler->CurrentCamView());
 }
 
 Routine MissionManager::VictorySequence() {

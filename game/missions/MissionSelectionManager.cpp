@@ -32,7 +32,7 @@ void MissionSelectionManager::OnEnable() {
 }
 
 void MissionSelectionManager::SeedCareerOnce(int count) {
-    if (!PlayerPrefs::HasKey(kSeededKey)) SeedCareer(count);
+    if (!PlayerPrefHandler::careerSeeded()) SeedCareer(count);
 }
 
 void MissionSelectionManager::SeedCareer(int count) {
@@ -42,7 +42,7 @@ void MissionSelectionManager::SeedCareer(int count) {
     }
     PlayerPrefHandler::levelSelected(0);
     PlayerPrefHandler::CurrentlevelUnlock(kUnlocked);
-    PlayerPrefs::SetInt(kSeededKey, 1);
+    PlayerPrefHandler::MarkCareerSeeded();
 }
 
 void MissionSelectionManager::UpdateLevelButtons() {

@@ -22,7 +22,6 @@ class MissionSelectionManager final : public Component {
     static constexpr int kCompleted = 1;
     static constexpr int kUnlocked = 3;
     static constexpr float kDialogRaise = 120;
-    static constexpr const char* kSeededKey = "1stTime";
 
     std::vector<MissionLock> missions;
     std::string selectedState = "mission_selected";

@@ -14,12 +14,12 @@
 #include "engine/ui/Text.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
 #include "game/ads/MyAdsManager.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/missions/Zun_CountAnimation.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 
@@ -368,7 +368,7 @@ void Zun_GameOverPanel::Pay(const Money& money) {
     if (paid_) return;
     paid_ = true;
     const int earned = money.distance + money.nearMiss + money.overspeed;
-    PlayerPrefs::AddInt("Currency", earned);
+    PlayerPrefHandler::AddCurrency(earned);
     ridePaid_ = earned + money.task;
     PlayerPrefHandler::AddCoins(ridePaid_);
 }

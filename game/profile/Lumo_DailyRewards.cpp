@@ -145,8 +145,8 @@ std::string Lumo_DailyRewards::RewardText(const Lumo_RewardItem& card) const {
 }
 
 bool Lumo_DailyRewards::OwnsBike(const Lumo_RewardItem& card) {
-    const std::string lockKey = "unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock);
-    return PlayerPrefs::HasKey(lockKey) && PlayerPrefs::GetInt(lockKey, 0) == 0;
+    return PlayerPrefHandler::hasUnlockVehicle(card.playerIndexToUnlock) &&
+           PlayerPrefHandler::unlockVehicle(card.playerIndexToUnlock) == 0;
 }
 
 void Lumo_DailyRewards::UpdateComingDaysUISPrite(int rewardDay) {
@@ -181,8 +181,8 @@ void Lumo_DailyRewards::GrantPlayer(const Lumo_RewardItem& card) {
     if (OwnsBike(card))
         PlayerPrefHandler::AddCoins(static_cast<int>(std::trunc(card.rewardAmount)));
     else
-        PlayerPrefs::SetInt("unlockSelectedVehicle" + std::to_string(card.playerIndexToUnlock), 0);
-    PlayerPrefs::SetInt(kPlayerRewardKey, 1);
+        PlayerPrefHandler::unlockVehicle(card.playerIndexToUnlock, 0);
+    PlayerPrefHandler::MarkRewardBikeGranted();
     PlayerPrefs::Save();
 }
 

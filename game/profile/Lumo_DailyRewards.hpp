@@ -26,7 +26,6 @@ class Lumo_DailyRewards final : public Component {
     static constexpr float kCountdownMinutes = 1440;
     static constexpr std::int64_t kDay = 24 * 60 * 60;
     static constexpr int kPlayerCard = 6;
-    static constexpr const char* kPlayerRewardKey = "Formula Car 5";
 
     std::vector<Lumo_RewardItem> rewards;
     Color claimedColor{0.5f, 0.5f, 0.5f, 1};

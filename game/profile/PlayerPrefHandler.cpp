@@ -19,6 +19,9 @@ std::string Keyed(const char* prefix, int index) {
     return prefix + std::to_string(index);
 }
 
+constexpr const char* kBestScoreKeys[] = {"bestScoreOneWay", "bestScoreTwoWay",
+                                          "bestScoreTimeAttack", "bestScoreBomb"};
+
 std::set<std::string>& ReportedKeys() {
     static std::set<std::string> keys;
     return keys;
@@ -62,13 +65,13 @@ void PlayerPrefHandler::selectedVehicle(int value) {
 }
 
 int PlayerPrefHandler::unlockSelectedVehicle() {
-    return PlayerPrefs::GetInt(Keyed("unlockSelectedVehicle", selectedVehicle()), 0);
+    return unlockVehicle(selectedVehicle());
 }
 void PlayerPrefHandler::unlockSelectedVehicle(int value) {
-    PlayerPrefs::SetInt(Keyed("unlockSelectedVehicle", selectedVehicle()), value);
+    unlockVehicle(selectedVehicle(), value);
 }
 bool PlayerPrefHandler::initializedUnlockVehicle() {
-    return PlayerPrefs::HasKey(Keyed("unlockSelectedVehicle", selectedVehicle()));
+    return hasUnlockVehicle(selectedVehicle());
 }
 
 int PlayerPrefHandler::levelSelected() {
@@ -154,6 +157,82 @@ int PlayerPrefHandler::GetRewardDayValue(int rewardIndex) {
 }
 void PlayerPrefHandler::SetRewardDayValue(int rewardIndex, int value) {
     PlayerPrefs::SetInt(Keyed("RewardDayValue", rewardIndex), value);
+}
+
+int PlayerPrefHandler::unlockVehicle(int bike) {
+    return PlayerPrefs::GetInt(Keyed("unlockSelectedVehicle", bike), 0);
+}
+
+void PlayerPrefHandler::unlockVehicle(int bike, int value) {
+    PlayerPrefs::SetInt(Keyed("unlockSelectedVehicle", bike), value);
+}
+
+bool PlayerPrefHandler::hasUnlockVehicle(int bike) {
+    return PlayerPrefs::HasKey(Keyed("unlockSelectedVehicle", bike));
+}
+
+bool PlayerPrefHandler::tutorialsPending() {
+    return PlayerPrefs::GetInt("tutorials", 0) == 1;
+}
+
+void PlayerPrefHandler::tutorialsPending(bool value) {
+    PlayerPrefs::SetInt("tutorials", value ? 1 : 0);
+}
+
+bool PlayerPrefHandler::hasTutorialsFlag() {
+    return PlayerPrefs::HasKey("tutorials");
+}
+
+bool PlayerPrefHandler::consentAnswered() {
+    return PlayerPrefs::GetInt("IsFirsttime", 0) != 0;
+}
+
+void PlayerPrefHandler::MarkConsentAnswered() {
+    PlayerPrefs::SetInt("IsFirsttime", 1);
+}
+
+int PlayerPrefHandler::currentCam() {
+    return PlayerPrefs::GetInt("CurrentCam", 0);
+}
+
+void PlayerPrefHandler::currentCam(int value) {
+    PlayerPrefs::SetInt("CurrentCam", value);
+}
+
+bool PlayerPrefHandler::hasCurrentCam() {
+    return PlayerPrefs::HasKey("CurrentCam");
+}
+
+int PlayerPrefHandler::selectedPlayerCarIndex() {
+    return PlayerPrefs::GetInt("SelectedPlayerCarIndex", 0);
+}
+
+int PlayerPrefHandler::totalPlayedCount() {
+    return PlayerPrefs::GetInt("TotalPlayedCount", 0);
+}
+
+void PlayerPrefHandler::AddPlayedRide() {
+    PlayerPrefs::AddInt("TotalPlayedCount", 1);
+}
+
+void PlayerPrefHandler::bestScore(int runMode, int value) {
+    PlayerPrefs::SetInt(kBestScoreKeys[runMode & 3], value);
+}
+
+void PlayerPrefHandler::AddCurrency(int amount) {
+    PlayerPrefs::AddInt("Currency", amount);
+}
+
+bool PlayerPrefHandler::careerSeeded() {
+    return PlayerPrefs::HasKey("1stTime");
+}
+
+void PlayerPrefHandler::MarkCareerSeeded() {
+    PlayerPrefs::SetInt("1stTime", 1);
+}
+
+void PlayerPrefHandler::MarkRewardBikeGranted() {
+    PlayerPrefs::SetInt("Formula Car 5", 1);
 }
 
 int PlayerPrefHandler::WatchVideoForVehicle() {

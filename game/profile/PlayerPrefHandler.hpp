@@ -32,6 +32,10 @@ class PlayerPrefHandler {
     static int unlockSelectedVehicle();
     static void unlockSelectedVehicle(int value);
     static bool initializedUnlockVehicle();
+    // The same lock of any bike: 0 unlocked, 1 locked; absent before the garage first sets it.
+    static int unlockVehicle(int bike);
+    static void unlockVehicle(int bike, int value);
+    static bool hasUnlockVehicle(int bike);
     static int levelSelected();
     static void levelSelected(int value);
     static int CurrentlevelUnlock();
@@ -63,6 +67,30 @@ class PlayerPrefHandler {
     static void lastDateTime(const std::string& value);
     static int GetRewardDayValue(int rewardIndex);
     static void SetRewardDayValue(int rewardIndex, int value);
+    // The first-run tutorials (the menu's, then the ride's) are still to be shown.
+    static bool tutorialsPending();
+    static void tutorialsPending(bool value);
+    static bool hasTutorialsFlag();
+    // The player has answered the consent dialog once.
+    static bool consentAnswered();
+    static void MarkConsentAnswered();
+    // The run camera's view, kept from ride to ride.
+    static int currentCam();
+    static void currentCam(int value);
+    static bool hasCurrentCam();
+    static int selectedPlayerCarIndex();
+    static int totalPlayedCount();
+    // One more finished ride, stopping at the int limit.
+    static void AddPlayedRide();
+    // The score of the last finished ride of each run mode (Mode's value, 0..3).
+    static void bestScore(int runMode, int value);
+    // The money of every ride without the challenge rewards, stopping at the int limits.
+    static void AddCurrency(int amount);
+    // The career's challenges have been given their first locks.
+    static bool careerSeeded();
+    static void MarkCareerSeeded();
+    // The daily-reward bike has been granted once.
+    static void MarkRewardBikeGranted();
     static int WatchVideoForVehicle();
     static void WatchVideoForVehicle(int value);
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

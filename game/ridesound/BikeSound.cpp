@@ -13,12 +13,12 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/vehicle/VehicleController.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
-#include "game/run/Zun_BarrierCollisionProtector.hpp"
+#include "game/road/Zun_BarrierCollisionProtector.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 
 namespace velora {
 

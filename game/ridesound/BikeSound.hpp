@@ -7,8 +7,8 @@
 // switches it off.
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "game/hud/Side.hpp"
 #include "game/ridesound/EngineGears.hpp"
-#include "game/run/Side.hpp"
 
 namespace velora {
 

@@ -10,8 +10,8 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora {
 

@@ -11,14 +11,14 @@
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
+#include "game/bike/VehicleBoosterHandler.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/run/VehicleBoosterHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora {
 
@@ -48,8 +48,7 @@ Routine GameplayHandler::StartRide() {
     if (env < env_select.size() && env_select[env]) env_select[env]->SetActive(true);
     if (PlayerPrefHandler::enviroments == PlayerPrefHandler::env::env3 && snow)
         snow->SetActive(true);
-    if (PlayerPrefs::GetInt("tutorials", 0) == 1 && tutorialControl)
-        tutorialControl->SetActive(true);
+    if (PlayerPrefHandler::tutorialsPending() && tutorialControl) tutorialControl->SetActive(true);
     StartCoroutine(ShowBannerLater());
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Physics.hpp"
-#include "game/run/RoadSettings.hpp"
+#include "game/road/RoadSettings.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 
 namespace velora {

@@ -20,25 +20,23 @@
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/ads/Lumo_AdsManager.hpp"
+#include "game/bike/BikeBuilder.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
+#include "game/cameras/camSwitcher.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/VehiclePropertiesHandler.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/run/BikePrefab.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
-#include "game/run/camSwitcher.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/startup/SceneLoader.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora {
 
 namespace {
-constexpr const char* kBestScoreKeys[] = {"bestScoreOneWay", "bestScoreTwoWay",
-                                          "bestScoreTimeAttack", "bestScoreBomb"};
 
 void PlaySound(SoundClip clip) {
     if (SoundsManager::Instance) SoundsManager::Instance->PlayUISFXAudioClip(clip);
@@ -92,8 +90,8 @@ void Zun_GamePlayHandler::OnDisable() {
 void Zun_GamePlayHandler::Start() {
     Time::timeScale = 1;
     StartSoundtrack();
-    selectedCarIndex = PlayerPrefs::GetInt("SelectedPlayerCarIndex", 0);
-    totalPlayedCount = PlayerPrefs::GetInt("TotalPlayedCount", 0);
+    selectedCarIndex = PlayerPrefHandler::selectedPlayerCarIndex();
+    totalPlayedCount = PlayerPrefHandler::totalPlayedCount();
     ApplySelectedMode();
     SyncTraffic();
     if (gameplayCanvas) gameplayCanvas->SetActive(true);
@@ -203,7 +201,7 @@ void Zun_GamePlayHandler::All_Camera_Offsets() {
 }
 
 int Zun_GamePlayHandler::CurrentCamView() const {
-    return camswitcher ? camswitcher->curentCamCount : PlayerPrefs::GetInt("CurrentCam", 0);
+    return camswitcher ? camswitcher->curentCamCount : PlayerPrefHandler::currentCam();
 }
 
 Routine Zun_GamePlayHandler::WaitForGameStart() {
@@ -264,10 +262,10 @@ Routine Zun_GamePlayHandler::OnGameOver(float delayTime) {
     if (gameplayCanvas) gameplayCanvas->SetActive(false);
     co_await WaitForSecondsRealtime(delayTime);
     if (Zun_PlayerHandler* bike = playerHandler())
-        PlayerPrefs::SetInt(kBestScoreKeys[static_cast<int>(mode) & 3],
-                            static_cast<int>(std::trunc(bike->score)));
-    PlayerPrefs::AddInt("TotalPlayedCount", 1);  // stops at the int limit
-    totalPlayedCount = PlayerPrefs::GetInt("TotalPlayedCount", 0);
+        PlayerPrefHandler::bestScore(static_cast<int>(mode),
+                                     static_cast<int>(std::trunc(bike->score)));
+    PlayerPrefHandler::AddPlayedRide();
+    totalPlayedCount = PlayerPrefHandler::totalPlayedCount();
 }
 
 void Zun_GamePlayHandler::Paused() {
@@ -286,7 +284,7 @@ void Zun_GamePlayHandler::Paused() {
         control->input = 0;
         control->pressing = false;
     }
-    PlayerPrefs::SetInt("CurrentCam", CurrentCamView());
+    PlayerPrefHandler::currentCam(CurrentCamView());
 }
 
 void Zun_GamePlayHandler::Update() {

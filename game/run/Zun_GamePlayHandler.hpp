@@ -8,9 +8,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
+#include "game/hud/Side.hpp"
 #include "game/run/DayOrNight.hpp"
 #include "game/run/Mode.hpp"
-#include "game/run/Side.hpp"
 
 namespace velora {
 

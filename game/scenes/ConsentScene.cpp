@@ -3,15 +3,15 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ads/AdsRemoteConfigManager.hpp"
-#include "game/ads/MyAdsManagerPrefab.hpp"
+#include "game/ads/MyAdsManagerBuilder.hpp"
 #include "game/content/GameContent.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "game/profile/SaveWarning.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/services/FirebaseAnalytics.hpp"
 #include "game/startup/ConsentScript.hpp"
 #include "game/startup/SceneHandler.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 
@@ -45,7 +45,7 @@ GameObject* WaitingScreen(GameObject* canvas) {
 }
 
 void DevSceneHandler() {
-    const StartupContent& s = GameContent::Get().startup;
+    const StartupLoader::Loaded& s = GameContent::Get().startup;
     GameObject* o = GameObject::Create("SceneHandler");
     SceneHandler* handler = o->AddComponent<SceneHandler>();
     handler->LoadSceneIndex = s.LoadSceneIndex;

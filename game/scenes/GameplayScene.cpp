@@ -13,33 +13,33 @@
 #include "engine/graphics/Light.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "game/cameras/cammove.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
 #include "game/garage/VehicleInformation.hpp"
+#include "game/hud/DesktopPause.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/startCutscene.hpp"
 #include "game/missions/CheckpointMission.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/run/DesktopPause.hpp"
+#include "game/road/RoadBuilder.hpp"
+#include "game/road/Zun_BarrierCollisionProtector.hpp"
+#include "game/road/Zun_RoadPooling.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/LightSeetings.hpp"
-#include "game/run/RoadPrefabs.hpp"
+#include "game/run/RunBuilder.hpp"
 #include "game/run/RunLayers.hpp"
-#include "game/run/RunRecipe.hpp"
-#include "game/run/TrafficPrefabs.hpp"
-#include "game/run/Zun_BarrierCollisionProtector.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_RoadPooling.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
-#include "game/run/cammove.hpp"
 #include "game/scenes/ResultsScreen.hpp"
 #include "game/scenes/RideCamera.hpp"
 #include "game/scenes/RideScreens.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/L_CompleteCutscene.hpp"
+#include "game/traffic/TrafficBuilder.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 #include "game/visuals/BikeModel.hpp"
 #include "game/visuals/Horizon.hpp"
 #include "game/visuals/PickupModels.hpp"
@@ -102,7 +102,7 @@ GameObject* Snowfall(Camera* camera) {
 }
 
 Zun_RoadPooling* Road(Camera* camera, const GameContent& content, const Environment& look) {
-    Zun_RoadPooling* pool = RoadPrefabs::RoadPool(
+    Zun_RoadPooling* pool = RoadBuilder::RoadPool(
         camera, content.road, content.pickups, look, -kRoadBehindStart,
         [](GameObject* protector, bool left) {
             protector->AddComponent<Zun_BarrierCollisionProtector>()->collisionSide =
@@ -277,11 +277,11 @@ void BuildGameplayScene(const SceneOptions& options) {
     camera->GetComponent<RideCamera>()->road = Road(camera, content, look);
     Horizon::Build(look, content.road, camera->transform());
     std::vector<GameObject*> lanes =
-        TrafficPrefabs::LaneSets(GameObject::Create("Lanes"), content.environments);
-    Zun_TrafficPooling* traffic = TrafficPrefabs::TrafficPool(
+        TrafficBuilder::LaneSets(GameObject::Create("Lanes"), content.environments);
+    Zun_TrafficPooling* traffic = TrafficBuilder::TrafficPool(
         camera, content.traffic, content.trafficCars, lanes, VehicleSoundsGroup());
     Zun_TrafficPooling* lifePickups =
-        TrafficPrefabs::LifePickupPool(camera, content.pickups, lanes);
+        TrafficBuilder::LifePickupPool(camera, content.pickups, lanes);
     CheckpointMission* gate = Checkpoints(content.pickups.checkpoint);
     GameObject* endCutScene = EndCutScene(content);
     IntroCutScene(content, ride.startCutScene);

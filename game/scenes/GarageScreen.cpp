@@ -23,6 +23,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleWheel.hpp"
+#include "game/bike/BikeBuilder.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/VehicleColorManager.hpp"
 #include "game/garage/VehicleCustomizationManager.hpp"
@@ -35,12 +36,12 @@
 #include "game/garage/VehicleUpgradesHandler.hpp"
 #include "game/garage/VehicleVideoAdUnlocker.hpp"
 #include "game/garage/VehicleWheelHandler.hpp"
-#include "game/garage/WheelPrefab.hpp"
+#include "game/garage/WheelBuilder.hpp"
 #include "game/menu/MainMenuManager.hpp"
 #include "game/menu/MenuToast.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
+#include "game/uikit/UiKit.hpp"
 #include "game/visuals/BikeModel.hpp"
 #include "game/visuals/BikeRig.hpp"
 #include "game/visuals/VisualKit.hpp"
@@ -50,9 +51,6 @@ namespace velora {
 namespace {
 using namespace UiKit;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
 constexpr int kShowroomTarget = 4;          // the render target the showroom camera fills
 constexpr Vector3 kShowroomAt{5000, 0, 0};  // far from anything else the menu shows
 constexpr Vector2 kShowroomSize{900, 500};
@@ -122,18 +120,6 @@ void SaysWhenBikeLocked(GameObject* o) {
 
 // ---- showroom ----------------------------------------------------------------------------
 
-void ShowroomWheels(GameObject* root, const BikeTemplate& bike) {
-    for (const bool front : {true, false}) {
-        GameObject* w = GameObject::Create(front ? "FrontWheel" : "RearWheel", root);
-        auto* wheel = w->AddComponent<VehicleWheel>();
-        wheel->front = front;
-        wheel->radius = bike.wheelRadius;
-        wheel->suspensionDistance = bike.suspensionTravel;
-        w->transform()->localPosition = {0, wheel->RestDistance(),
-                                         (front ? 0.5f : -0.5f) * bike.wheelbase};
-    }
-}
-
 // A display bike standing still on the showroom floor. Its wheels are the controller's wheel
 // models (the rig's own tyres are hidden), so fitted wheels and camber show.
 GameObject* DisplayBike(GameObject* showroom, int index, const BikeTemplate& bike,
@@ -149,7 +135,7 @@ GameObject* DisplayBike(GameObject* showroom, int index, const BikeTemplate& bik
     controller->canControl = false;
     controller->engineRunning = false;
     controller->model = look.root->transform();
-    ShowroomWheels(root, bike);
+    BuildBikeWheels(root, bike);
     auto* props = root->AddComponent<VehiclePropertiesHandler>();
     props->vehicleMeshColorData = {{look.frame, look.paintSlots}};
     props->shadowProjector = look.lightPool;

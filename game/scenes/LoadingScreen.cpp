@@ -3,8 +3,8 @@
 #include "engine/ui/Text.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/startup/SceneLoader.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

@@ -13,7 +13,7 @@
 #include "game/scenes/GarageScreen.hpp"
 #include "game/scenes/MenuScreens.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

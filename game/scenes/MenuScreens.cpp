@@ -22,17 +22,15 @@
 #include "game/missions/MissionSelectionManager.hpp"
 #include "game/profile/Lumo_DailyRewards.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
 #include "game/startup/SceneLoader.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 
 namespace {
 using namespace UiKit;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kBig{520, 130};
 constexpr Vector2 kWide{560, 110};
 constexpr Vector2 kKeysButton{300, 110};

@@ -16,24 +16,20 @@
 #include "engine/ui/Text.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/hud/BackKeyButtons.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
 #include "game/missions/Zun_CountAnimation.hpp"
 #include "game/missions/Zun_GameOverPanel.hpp"
-#include "game/run/BackKeyButtons.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 
 namespace {
 using namespace UiKit;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kBottom{0.5f, 0};
 constexpr Color kDim{0.02f, 0.03f, 0.06f, 0.88f};
 constexpr Color kShine{1.0f, 0.80f, 0.35f, 0.55f};
 constexpr Color kBannerSpace{0.10f, 0.13f, 0.20f, 0.55f};

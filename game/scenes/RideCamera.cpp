@@ -10,14 +10,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
-#include "game/run/CameraClearance.hpp"
-#include "game/run/CameraRotateAround.hpp"
+#include "game/bike/particlesControl.hpp"
+#include "game/cameras/CameraClearance.hpp"
+#include "game/cameras/CameraRotateAround.hpp"
+#include "game/cameras/Zun_PostureStatus.hpp"
+#include "game/cameras/camSwitcher.hpp"
+#include "game/road/Zun_RoadPooling.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PostureStatus.hpp"
-#include "game/run/Zun_RoadPooling.hpp"
-#include "game/run/camSwitcher.hpp"
-#include "game/run/particlesControl.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

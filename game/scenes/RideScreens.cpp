@@ -24,29 +24,25 @@
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/content/GameContent.hpp"
+#include "game/hud/HitFlash.hpp"
+#include "game/hud/Zun_DynamicScoreDisplayer.hpp"
+#include "game/hud/Zun_OptionsHandler.hpp"
+#include "game/hud/Zun_UIDashboardDisplay.hpp"
 #include "game/menu/SoundsManager.hpp"
 #include "game/menu/Zun_CreateAudioSource.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
-#include "game/run/HitFlash.hpp"
-#include "game/run/Zun_DynamicScoreDisplayer.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_OptionsHandler.hpp"
-#include "game/run/Zun_UIDashboardDisplay.hpp"
 #include "game/scenes/RideTutorialTap.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/startup/EnableComponentsInOrder.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 
 namespace {
 using namespace UiKit;
 
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kLeft{0, 0.5f};
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kMarkerSize{6, 26};  // stands out of the thin bar
 constexpr Color kMarkerColor{0.96f, 0.97f, 1.0f, 1};
 constexpr Color kCrashEdges{0.55f, 0.04f, 0.04f, 0.22f};

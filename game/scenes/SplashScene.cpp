@@ -2,9 +2,9 @@
 #include "engine/core/GameObject.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/scenes/Scenes.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/services/PushNotification.hpp"
 #include "game/startup/Lumo_SplashScreen.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora {
 

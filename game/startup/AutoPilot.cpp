@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/vehicle/AutoRider.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/gameplayTutorial.hpp"
 #include "game/missions/MissionManager.hpp"
@@ -20,7 +21,6 @@
 #include "game/profile/LifeHandler.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/RunLayers.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/startup/SceneLoader.hpp"
 

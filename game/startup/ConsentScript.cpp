@@ -7,6 +7,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/menu/SoundsManager.hpp"
+#include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora {
 
@@ -15,11 +16,11 @@ void ConsentScript::Start() {
 }
 
 Routine ConsentScript::Begin() {
-    if (!PlayerPrefs::HasKey("tutorials")) PlayerPrefs::SetInt("tutorials", 0);
+    if (!PlayerPrefHandler::hasTutorialsFlag()) PlayerPrefHandler::tutorialsPending(false);
     co_await waitsecond;
     Device::SetTargetFrameRate(60);
     soundsManager = SoundsManager::Instance;
-    if (PlayerPrefs::GetInt("IsFirsttime", 0) != 0) {
+    if (PlayerPrefHandler::consentAnswered()) {
         Device::AllowNetwork();  // agreed at an earlier launch
         if (dialog) dialog->SetActive(false);
         Invoke("No", 0.1f, [this] { No(); });
@@ -31,10 +32,10 @@ Routine ConsentScript::Begin() {
 
 void ConsentScript::Yes() {
     if (loadingScreen) loadingScreen->SetActive(true);
-    PlayerPrefs::SetInt("IsFirsttime", 1);
+    PlayerPrefHandler::MarkConsentAnswered();
     Device::AllowNetwork();
     if (dialog) dialog->SetActive(false);
-    PlayerPrefs::SetInt("tutorials", 1);
+    PlayerPrefHandler::tutorialsPending(true);
     StartCoroutine(loadScene(0.3f));
 }
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
-#include "game/run/BikeTemplate.hpp"
+#include "game/bike/BikeTemplate.hpp"
 
 namespace velora {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/graphics/MeshBuilder.hpp"
 #include "engine/graphics/MeshRenderer.hpp"
+#include "game/road/RoadSettings.hpp"
 #include "game/run/Environment.hpp"
-#include "game/run/RoadSettings.hpp"
 #include "game/visuals/VisualKit.hpp"
 
 namespace velora {

@@ -4,7 +4,7 @@
 // child and its burst effect as the second (inactive until the game plays it); the gate
 // holds its checkpoint look first and its chequered finish look second.
 #include "game/missions/CheckpointGate.hpp"
-#include "game/run/Pickup.hpp"
+#include "game/road/Pickup.hpp"
 
 namespace velora {
 

@@ -3,9 +3,9 @@
 // One road piece from z = 0 to its length: asphalt with shoulders and painted lanes, the
 // ground beside it, guard rails at the barrier lines and the piece's set pieces (overpass,
 // sign gantry). Colours come from the environment; sizes from the road settings.
+#include "game/road/RoadPiece.hpp"
+#include "game/road/RoadSettings.hpp"
 #include "game/run/Environment.hpp"
-#include "game/run/RoadPiece.hpp"
-#include "game/run/RoadSettings.hpp"
 
 namespace velora {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
-#include "game/run/TrafficCars.hpp"
+#include "game/traffic/TrafficCars.hpp"
 
 namespace velora {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/Text.hpp"
 #include "game/ads/CrossPromotionAdHandler.hpp"
 #include "game/ads/CrossPromotionSlot.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/services/FirebaseAnalytics.hpp"
 #include "game/services/GameServicesFixture.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora::test {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/vehicle/VehicleInput.hpp"
 #include "game/ads/AdSpace.hpp"
 #include "game/ads/TestAdOverlay.hpp"
-#include "game/scenes/UiKit.hpp"
 #include "game/services/GameServicesFixture.hpp"
+#include "game/uikit/UiKit.hpp"
 
 namespace velora::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/content/AssetReader.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/content/GarageLoader.hpp"
-#include "game/content/PlayerCarsContent.hpp"
+#include "game/content/PlayerCarsLoader.hpp"
 
 namespace velora::test {
 namespace {
@@ -35,7 +35,7 @@ class GarageContentTest : public ::testing::Test {
         Assets::SetRoot(AssetsDir());
     }
     void SetUp() override {
-        for (const char* file : {PlayerCarsContent::kFile, GarageLoader::kFile})
+        for (const char* file : {PlayerCarsLoader::kFile, GarageLoader::kFile})
             fs::copy_file(AssetsDir() / file, root_ / file, fs::copy_options::overwrite_existing);
         Assets::SetRoot(root_);
     }
@@ -101,13 +101,13 @@ TEST_F(GarageContentTest, NamesThatCouldShareAKeyAreRejected) {
                          Case{"", "Hawk"}}) {
         SCOPED_TRACE(std::string(c.first) + " / " + c.second);
         const std::string error = ErrorAfter(
-            PlayerCarsContent::kFile,
+            PlayerCarsLoader::kFile,
             [&](nlohmann::json& doc) {
                 doc["cars"][1]["vehicleInformation"]["vehicleName"] = c.first;
                 doc["cars"][2]["vehicleInformation"]["vehicleName"] = c.second;
             },
-            [] { PlayerCarsContent::Load(); });
-        EXPECT_NE(error.find((root_ / PlayerCarsContent::kFile).string()), std::string::npos)
+            [] { PlayerCarsLoader::Load(); });
+        EXPECT_NE(error.find((root_ / PlayerCarsLoader::kFile).string()), std::string::npos)
             << error;
         EXPECT_NE(error.find("vehicleInformation.vehicleName"), std::string::npos) << error;
     }

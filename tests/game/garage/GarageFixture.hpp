@@ -36,10 +36,10 @@
 #include "game/garage/VehicleVideoAdUnlocker.hpp"
 #include "game/garage/VehicleWheelHandler.hpp"
 #include "game/menu/SoundsManager.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/GarageScreen.hpp"
-#include "game/scenes/UiKit.hpp"
+#include "game/uikit/UiKit.hpp"
 #include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {

@@ -8,8 +8,8 @@
 #include "engine/graphics/Projector.hpp"
 #include "engine/graphics/SpriteRenderer.hpp"
 #include "engine/vehicle/VehicleController.hpp"
+#include "game/bike/Zun_ModApplier.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_ModApplier.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 
 namespace velora::test {

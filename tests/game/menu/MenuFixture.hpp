@@ -25,7 +25,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/MainMenuManager.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "game/startup/Lumo_SplashScreen.hpp"

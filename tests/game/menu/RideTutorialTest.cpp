@@ -22,6 +22,7 @@
 #include "engine/vehicle/KeyBindings.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/garage/SelectedVehicleProperties.hpp"
 #include "game/garage/VehicleInformation.hpp"
@@ -32,7 +33,6 @@
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
 #include "game/run/RunLayers.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
 #include "game/scenes/Scenes.hpp"
 

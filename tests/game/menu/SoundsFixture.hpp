@@ -19,7 +19,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/menu/SoundsManager.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {

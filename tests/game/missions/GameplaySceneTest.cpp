@@ -15,11 +15,11 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/scenes/Scenes.hpp"
 #include "tests/game/GameplaySceneFixture.hpp"
 

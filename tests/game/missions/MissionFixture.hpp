@@ -13,11 +13,11 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/missions/CheckpointMission.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 
 namespace velora::test {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
-#include "game/run/camSwitcher.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/cameras/camSwitcher.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 #include "tests/game/missions/MissionFixture.hpp"
 
 namespace velora::test {

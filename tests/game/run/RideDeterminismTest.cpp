@@ -18,14 +18,14 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "game/menu/SoundsManagerPrefab.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
+#include "game/menu/SoundsManagerBuilder.hpp"
 #include "game/missions/MissionManager.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
 #include "game/startup/AutoPilot.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 #include "tests/game/GameplaySceneFixture.hpp"
 
 namespace velora::test {

@@ -9,7 +9,7 @@
 #include "engine/services/Services.hpp"
 #include "engine/vehicle/VehicleUIController.hpp"
 #include "game/run/GameplayHandler.hpp"
-#include "game/run/StartCutscene.hpp"
+#include "game/run/RideIntro.hpp"
 #include "game/services/FirebaseAnalytics.hpp"
 
 namespace velora::test {
@@ -164,7 +164,7 @@ TEST_F(RunControllerTest, ActiveControlHandsTheBikeOverAfterOnePointThreeSeconds
 
 TEST_F(RunControllerTest, TheStartCutSceneGivesControlWithTheStartSignalAndBeginsTheRide) {
     Scene();
-    cutScene->AddComponent<StartCutscene>();
+    cutScene->AddComponent<RideIntro>();
     auto* scene = GameObject::Create("Gameplay")->AddComponent<GameplayHandler>();
     GameObject* rideObject = GameObject::Create("Booster Handler");
     rideObject->SetActive(false);

@@ -24,14 +24,14 @@
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
+#include "game/bike/BikeBuilder.hpp"
+#include "game/bike/VehicleBoosterHandler.hpp"
+#include "game/bike/Zun_PlayerHandler.hpp"
 #include "game/content/GameContent.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
-#include "game/run/BikePrefab.hpp"
-#include "game/run/VehicleBoosterHandler.hpp"
 #include "game/run/Zun_GamePlayHandler.hpp"
-#include "game/run/Zun_PlayerHandler.hpp"
 #include "game/run/Zun_TarmoProperties.hpp"
-#include "game/run/Zun_TrafficCar.hpp"
+#include "game/traffic/Zun_TrafficCar.hpp"
 #include "tests/game/ContentFixture.hpp"
 
 namespace velora::test {

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/profile/LifeHandler.hpp"
 #include "game/run/GameplayHandler.hpp"
-#include "game/run/Zun_TrafficPooling.hpp"
+#include "game/traffic/Zun_TrafficPooling.hpp"
 
 namespace velora::test {
 namespace {

@@ -30,7 +30,7 @@
 #include "engine/services/VantaAdsSdk.hpp"
 #include "game/ads/AdsRemoteConfigManager.hpp"
 #include "game/ads/MyAdsManager.hpp"
-#include "game/ads/MyAdsManagerPrefab.hpp"
+#include "game/ads/MyAdsManagerBuilder.hpp"
 #include "game/profile/PlayerPrefHandler.hpp"
 
 namespace velora::test {
