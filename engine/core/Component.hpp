@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/HandleTable.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace velora {
@@ -86,8 +87,10 @@ class Component {
     friend class GameObject;
     friend class Runtime;
     friend struct RuntimeAccess;
+    friend class HandleTable;
 
     GameObject* gameObject_ = nullptr;
+    mutable HandleId handle_;  // taken the first time a handle names this component
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -105,6 +105,7 @@ class GameObject {
     friend class Runtime;
     friend struct RuntimeAccess;
     friend class SceneManager;
+    friend class HandleTable;
     friend GameObject* Instantiate(const Prefab&, const Vector3&, const Quaternion&, Transform*);
 
     GameObject() = default;
@@ -118,6 +119,7 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // kept up to date by every change of activeSelf_ or parent
     bool destroyed_ = false;
+    mutable HandleId handle_;  // taken the first time a handle names this object
     std::vector<std::unique_ptr<Component>> components_;
 };
 

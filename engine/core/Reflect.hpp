@@ -8,7 +8,8 @@
 //   }
 //
 // Plain values convert as they are, enums as numbers, objects and components as their
-// paths, lists as arrays, and records (types with a Describe) as objects of their fields.
+// paths (handles too: null once the target is gone), lists as arrays, and records (types with
+// a Describe) as objects of their fields.
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Value.hpp"
 
 namespace velora {
@@ -42,6 +44,10 @@ template <class T>
 concept SelfValued = requires(const T& t) {
     { t.ToValue() } -> std::convertible_to<Value>;
 };
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {};
 template <class T>
 concept UniquePtr = requires(const T& t) { typename T::element_type; t.get(); };
 }  // namespace reflect
@@ -160,6 +166,8 @@ Value ToValue(const T& v) {
         return ToValue(QuaternionToEuler(v));
     } else if constexpr (std::is_same_v<T, Color>) {
         return Value::Array{v.r, v.g, v.b, v.a};
+    } else if constexpr (IsHandle<T>::value) {
+        return ToValue(v.get());
     } else if constexpr (std::is_pointer_v<T>) {
         using P = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (!v) return nullptr;
@@ -226,6 +234,19 @@ bool FromValue(const Value& in, T& out) {
         if (!in.isString()) return false;
         out = ObjectAtPath(in.asString());
         return out != nullptr;
+    } else if constexpr (reflect::IsHandle<T>::value) {
+        using Target = typename T::Target;
+        GameObject* object = nullptr;
+        if (!FromValue(in, object)) return false;
+        if constexpr (std::is_same_v<Target, GameObject>) {
+            out = object;
+            return true;
+        } else {
+            Target* component = object ? object->GetComponent<Target>() : nullptr;
+            if (object && !component) return false;  // the object holds no such component
+            out = component;
+            return true;
+        }
     } else if constexpr (reflect::IsVector<T>::value) {
         if (!in.isArray()) return false;
         T tmp(in.asArray().size());

@@ -36,6 +36,7 @@ RuntimeState& State() {
 
 void RuntimeAccess::MarkDestroyed(Component* c) {
     c->destroyed_ = true;
+    HandleTable::Release(c->handle_);
     State().destroyedSinceFlush = true;
 }
 
@@ -143,6 +144,7 @@ void RuntimeAccess::CancelInvokesOf(const Component* c) {
 void RuntimeAccess::DestroyNow(GameObject* o) {
     if (o->destroyed_) return;
     o->destroyed_ = true;
+    HandleTable::Release(o->handle_);
     State().destroyedSinceFlush = true;
     const bool wasActive = o->activeInHierarchy();
     for (const auto& c : o->components_)
@@ -155,6 +157,7 @@ void RuntimeAccess::DestroyNow(GameObject* o) {
         StopRoutinesOf(c.get());
         CancelInvokesOf(c.get());
         c->destroyed_ = true;
+        HandleTable::Release(c->handle_);
     }
     if (Transform* parent = o->transform_->parent_) {
         std::erase(parent->children_, o->transform_);
