@@ -392,21 +392,24 @@ void Zun_PlayerHandler::CollectCoin(Collider& coin) {
     StartCoroutine(RearmCoin(coin.gameObject(), &coin));
 }
 
-Routine Zun_PlayerHandler::RearmCoin(GameObject* coin, Collider* collider) {
+Routine Zun_PlayerHandler::RearmCoin(Handle<GameObject> coin, Handle<Collider> collider) {
     co_await WaitForSeconds(0.4f);
+    if (!coin || !collider) co_return;
     Transform* t = coin->transform();
     if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(true);
     collider->SetEnabled(true);
     co_await WaitForSeconds(2.0f);
-    t->localPosition.x = 0;  // back in its row
+    if (coin) coin->transform()->localPosition.x = 0;  // back in its row
 }
 
 void Zun_PlayerHandler::CollectBooster(GameObject* booster) {
     // Each booster keeps its own return, so one collected while another waits is not lost.
-    currentBooster = booster;
+    const Handle<GameObject> kept = booster;
+    currentBooster = kept;
     booster->SetActive(false);
-    Invoke("EnableBooster", static_cast<float>(Random::Range(20, 30)),
-           [booster] { booster->SetActive(true); });
+    Invoke("EnableBooster", static_cast<float>(Random::Range(20, 30)), [kept] {
+        if (kept) kept->SetActive(true);
+    });
     if (VehicleBoosterHandler::instance) VehicleBoosterHandler::instance->BoosterCollected();
 }
 

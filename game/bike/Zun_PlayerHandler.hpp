@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "game/hud/Side.hpp"
@@ -88,7 +89,7 @@ class Zun_PlayerHandler final : public Component {
     CrashTumble* tumble = nullptr;   // throws the bike at a fatal crash, wobbles it at a hit
     WaitForSecondsRealtime wait{0.1f};
 
-    GameObject* currentBooster = nullptr;  // the booster pickup waiting to show again
+    Handle<GameObject> currentBooster;  // the booster pickup waiting to show again
 
     bool gameStarted() const;
     float minimumSpeedForGainScore() const;
@@ -133,7 +134,8 @@ class Zun_PlayerHandler final : public Component {
     void FatalCrash(const Collision& col);
     void SpendLife(const Collision& col, bool trafficCar);
     void CollectCoin(Collider& coin);
-    Routine RearmCoin(GameObject* coin, Collider* collider);
+    // Handles: the coin's road piece may be gone by the time it re-arms.
+    Routine RearmCoin(Handle<GameObject> coin, Handle<Collider> collider);
     void CollectBooster(GameObject* booster);
     void CollectLife();
 

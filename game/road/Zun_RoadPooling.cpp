@@ -104,11 +104,12 @@ void Zun_RoadPooling::AnimateRoads() {
     const float chain = static_cast<float>(roads.size());
     for (GameObject* road : roads) {
         const float length = roadLength[static_cast<std::size_t>(index)];
+        index = (index + 1) % n;  // a lost piece keeps its turn, so the others keep their types
+        if (!road) continue;
         Transform* t = road->transform();
         const Vector3 p = t->position();
         // Strictly more than two piece lengths behind the camera.
         if (p.z + 2 * length < cameraZ) t->SetPosition({0, p.y, p.z + length * chain});
-        index = (index + 1) % n;
     }
 }
 

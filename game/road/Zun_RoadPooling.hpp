@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Handle.hpp"
 
 namespace velora {
 
@@ -29,7 +30,7 @@ class Zun_RoadPooling final : public Component {
     float manualRoadLength = 60;
     int asphaltLayer = 0;  // mask with one layer: the driving surface's renderers
     std::vector<RoadObjects> roadObjects;
-    std::vector<GameObject*> roads;
+    std::vector<Handle<GameObject>> roads;  // a piece destroyed behind the pool's back reads null
     float roadWidth = 13.5f;
     int index = 0;
     Camera* main = nullptr;

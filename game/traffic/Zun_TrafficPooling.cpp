@@ -118,7 +118,7 @@ bool Zun_TrafficPooling::Placeable(const Zun_TrafficCar& car) const {
 void Zun_TrafficPooling::AnimateTraffic() {
     if (!reference) return;
     for (Zun_TrafficCar* car : _trafficCars)
-        if (Placeable(*car)) ReAlignTraffic(car);
+        if (car && Placeable(*car)) ReAlignTraffic(car);
 }
 
 void Zun_TrafficPooling::ReAlignTraffic(Zun_TrafficCar* car) {
@@ -145,7 +145,8 @@ bool Zun_TrafficPooling::CheckIfClipping(BoxCollider* box) const {
     if (!box) return false;
     const Bounds own = box->bounds();
     for (const Zun_TrafficCar* other : _trafficCars) {
-        if (other->triggerCollider == box || !other->gameObject()->activeInHierarchy()) continue;
+        if (!other || other->triggerCollider == box || !other->gameObject()->activeInHierarchy())
+            continue;
         if (!other->triggerCollider) continue;
         if (Zun_BoundsExtension::ContainBounds(*box->transform(), own,
                                                other->triggerCollider->bounds()))
@@ -157,11 +158,12 @@ bool Zun_TrafficPooling::CheckIfClipping(BoxCollider* box) const {
 void Zun_TrafficPooling::ChangeRigidbodyMass(float mass) {
     rigidbodyMass_ = mass;
     for (Zun_TrafficCar* car : _trafficCars)
-        if (car->rigid) car->rigid->mass = mass;
+        if (car && car->rigid) car->rigid->mass = mass;
 }
 
 void Zun_TrafficPooling::DisableObjects() {
-    for (Zun_TrafficCar* car : _trafficCars) car->gameObject()->SetActive(false);
+    for (Zun_TrafficCar* car : _trafficCars)
+        if (car) car->gameObject()->SetActive(false);
 }
 
 void Zun_TrafficPooling::Describe(Reflector& r) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/graphics/Bounds.hpp"
 #include "game/run/DayOrNight.hpp"
 #include "game/run/Mode.hpp"
@@ -39,7 +40,8 @@ class Zun_TrafficPooling final : public Component {
     // Car types. The pool's cars keep pointers to these templates: fill the list before the
     // pool starts and leave it alone afterwards.
     std::vector<TrafficCars> trafficCars;
-    std::vector<Zun_TrafficCar*> _trafficCars;
+    // Handles: a car destroyed behind the pool's back reads null and is passed over.
+    std::vector<Handle<Zun_TrafficCar>> _trafficCars;
     int farDistance = 325;
     // Cars per kilometre of each lane from kBehind behind the camera to farDistance ahead; 0
     // keeps every type's `frequence` as its number of copies.

@@ -146,5 +146,24 @@ TEST_F(PlayerPickupsTest, OnlyTheFirstMatchingTagActsAndOthersAreIgnored) {
     EXPECT_EQ(PlayerPrefHandler::coins(), 0);
 }
 
+// A pickup whose road piece goes while it waits to come back: the bike's timed return and the
+// coin's re-arm find nothing and do nothing, where they would have written to freed memory.
+TEST_F(PlayerPickupsTest, APickupDestroyedBeforeItComesBackIsLeftAlone) {
+    Collider* coin = Pickup("Coin");
+    Collider* booster = Pickup("Booster", {3, 1, 80});
+    bike->OnTriggerEnter(*coin);
+    bike->OnTriggerEnter(*booster);
+    Destroy(coin->gameObject());
+    Destroy(booster->gameObject());
+    Seconds(0.1);
+    EXPECT_EQ(bike->currentBooster, nullptr);
+    // Made where the freed pickups may have been: the old returns must not reach it.
+    Collider* later = Pickup("Booster", {-3, 1, 500});
+    later->gameObject()->SetActive(false);
+    Seconds(31);  // past the coin's re-arm and the booster's return
+    bike->EnableBooster();
+    EXPECT_FALSE(later->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace velora::test

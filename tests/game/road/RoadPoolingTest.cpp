@@ -183,5 +183,19 @@ TEST_F(RoadPoolingTest, NoCameraOrAPieceWithoutRendererStopsTheStartUp) {
     EXPECT_TRUE(pool->roads.empty());
 }
 
+// A piece destroyed behind the pool's back reads null: the recycling pass steps over it, and the
+// others still move by their own type's length.
+TEST_F(RoadPoolingTest, APieceDestroyedBehindThePoolsBackIsPassedOver) {
+    RoadPool({Piece(40), Piece(80), Piece(40)});
+    Advance(0.25);
+    ASSERT_EQ(Zs(), (std::vector<float>{0, 40, 120}));
+    Destroy(pool->roads[1]);
+    CameraAt(1000);
+    Advance(0.8);
+    EXPECT_EQ(pool->roads[1], nullptr);
+    EXPECT_EQ(pool->roads[0]->transform()->position().z, 120) << "40 times a chain of 3";
+    EXPECT_EQ(pool->roads[2]->transform()->position().z, 240);
+}
+
 }  // namespace
 }  // namespace velora::test

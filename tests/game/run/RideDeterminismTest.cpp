@@ -117,7 +117,7 @@ class RideDeterminismTest : public GameplaySceneFixture {
         return run && run->gameStarted;
     }
     static const Zun_PlayerHandler& Bike() { return *MissionManager::instance->zun_PlayerHandler; }
-    static const std::vector<Zun_TrafficCar*>& Cars() {
+    static const std::vector<Handle<Zun_TrafficCar>>& Cars() {
         return Zun_TrafficPooling::Instance()->_trafficCars;
     }
 

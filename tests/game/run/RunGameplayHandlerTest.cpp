@@ -29,7 +29,7 @@ class RunGameplayHandlerTest : public RunFixture {
         return h;
     }
     // A pool that is never started, holding `objects` as its pooled cars.
-    static Zun_TrafficPooling* Pool(std::vector<Zun_TrafficCar*> objects) {
+    static Zun_TrafficPooling* Pool(std::vector<Handle<Zun_TrafficCar>> objects) {
         auto* pool = GameObject::Create("Pool")->AddComponent<Zun_TrafficPooling>();
         pool->SetEnabled(false);
         pool->_trafficCars = std::move(objects);

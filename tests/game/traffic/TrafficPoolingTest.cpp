@@ -332,5 +332,27 @@ TEST_F(TrafficPoolingTest, TheSameSeedGivesTheSameTrafficAndAnotherSeedOther) {
     EXPECT_NE(a, c);
 }
 
+// A car destroyed behind the pool's back reads null in the pool's list: every pass steps over
+// it and goes on with the others, instead of reading the freed car.
+TEST_F(TrafficPoolingTest, ACarDestroyedBehindThePoolsBackIsPassedOver) {
+    CameraAt(1000);
+    Zun_TrafficPooling* pool = Pool(2, {3.5f});
+    Fill(pool);
+    Zun_TrafficCar* kept = pool->_trafficCars.at(1);
+    Destroy(pool->_trafficCars.at(0)->gameObject());
+    Advance(kFrame);
+    ASSERT_EQ(pool->_trafficCars.size(), 2u);
+    EXPECT_EQ(pool->_trafficCars[0], nullptr);
+
+    kept->transform()->SetPosition({-7, 0, 500});
+    pool->AnimateTraffic();
+    EXPECT_EQ(kept->transform()->position().x, 3.5f) << "the other car is placed again";
+    EXPECT_TRUE(kept->gameObject()->activeSelf());
+    pool->ChangeRigidbodyMass(20);
+    EXPECT_EQ(kept->rigid->mass, 20);
+    pool->DisableObjects();
+    EXPECT_FALSE(kept->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace velora::test
