@@ -3,6 +3,7 @@
 // Speed particles: their rate follows the bike's speed in the environments that show them,
 // refreshed every 0.09 s of real time.
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace velora {
@@ -16,7 +17,8 @@ class particlesControl final : public Component {
     static constexpr float kInterval = 0.09f;  // real seconds
 
     ParticleSystem* particlesystem = nullptr;
-    VehicleController* controllerV3 = nullptr;  // found once
+    // Found once; the rider's bike, so a handle: a bike gone is looked for again.
+    Handle<VehicleController> controllerV3;
 
     void OnEnable() override;
     void Describe(Reflector& r) override;

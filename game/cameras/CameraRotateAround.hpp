@@ -4,6 +4,7 @@
 // is paused. It moves with its target, so a thrown bike stays in view; a CameraClearance on its
 // object keeps the lens out of what the orbit passes.
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 
 namespace velora {
@@ -11,7 +12,7 @@ namespace velora {
 class CameraRotateAround final : public Component {
     VELORA_COMPONENT(CameraRotateAround)
   public:
-    Transform* target = nullptr;
+    Handle<Transform> target;  // the bike thrown at a fatal crash
     float rotationSpeed = 20;  // degrees per second about the world vertical
     bool active = false;
 

@@ -126,7 +126,7 @@ Vector3 camSwitcher::FlyByPosition(int view, const Vector3& bike) {
 void camSwitcher::ShowOrbitCamera(int view) {
     const auto k = static_cast<std::size_t>(view);
     GameObject* orbit = k < aroundCamera.size() ? aroundCamera[k] : nullptr;
-    if (!orbit || orbit->activeSelf()) return;
+    if (!orbit || orbit->activeSelf() || !cameraTarget) return;
     Transform* t = orbit->transform();
     t->SetPosition(backCamera->transform()->position());
     t->LookAt(cameraTarget->position() + Vector3(0, kOrbitLookHeight, 0));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Routine.hpp"
 #include "game/cameras/CameraSpeedFeel.hpp"
@@ -27,7 +28,7 @@ class camSwitcher final : public Component {
     Camera* backCamera = nullptr;
     std::vector<GameObject*> aroundCamera;  // per view: the orbit camera after a fatal crash
     GameObject* winCamera = nullptr;
-    Transform* cameraTarget = nullptr;  // the bike
+    Handle<Transform> cameraTarget;  // the bike; null once it is gone
     Camera* currentCamera = nullptr;
     int curentCamCount = 0;
     std::vector<float> rotationY;  // per view: pitch, degrees
@@ -44,7 +45,7 @@ class camSwitcher final : public Component {
     bool go = false;                  // locked on
     float nearClippingPlane = 0.05f;  // first-person view
     float farClippingPlane = 0.3f;    // near clip of every other view
-    VehicleController* controllerV3 = nullptr;
+    Handle<VehicleController> controllerV3;  // the bike's
     float anglerot = 0;
     float moveTime = 0;
     bool cameraPassed = false;  // following has started

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "game/missions/MissionInformation.hpp"
 
@@ -50,7 +51,8 @@ class MissionManager final : public Component {
 
     CheckpointMission* checkpointMission = nullptr;
     Zun_GamePlayHandler* zun_GamePlayHandler = nullptr;
-    Zun_PlayerHandler* zun_PlayerHandler = nullptr;  // found after the spawn
+    // Found after the spawn; spawned and destroyed by others, so a handle.
+    Handle<Zun_PlayerHandler> zun_PlayerHandler;
     Image* missionStatusFiller = nullptr;            // horizontal fill 0..1
     GameObject* checkpoints = nullptr;               // marker template on the progress bar
     Text* missionTypeText = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/Handle.hpp"
 #include "engine/core/Routine.hpp"
 #include "game/hud/Side.hpp"
 #include "game/run/DayOrNight.hpp"
@@ -37,7 +38,7 @@ class Zun_GamePlayHandler final : public Component {
     int selectedModeIndex = 0;
     GameObject* gameplayCanvas = nullptr;
     Transform* spawnLocation = nullptr;
-    GameObject* player = nullptr;
+    Handle<GameObject> player;  // the spawned bike; null once it is gone
     int selectedCarIndex = 0;
     float minimumSpeed = 20;
     bool gameStarted = false;

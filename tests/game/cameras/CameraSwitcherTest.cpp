@@ -270,5 +270,29 @@ TEST_F(CameraSwitcherTest, TheDriftAndTheSpinFollowTheGameClock) {
     EXPECT_NEAR(std::abs(glm::dot(spinning->transform()->localRotation, turned)), 1, 1e-3f);
 }
 
+// The bike destroyed under the cameras (the run camera, the crash's orbit camera and the run
+// controller hold it): each reads null and stays where it is instead of reading freed memory.
+TEST_F(CameraSwitcherTest, ABikeDestroyedUnderTheCamerasLeavesThemWhereTheyAre) {
+    PlayerPrefs::SetInt("CurrentCam", 1);
+    Ride();
+    bike->speed = kKmh;
+    bike->OnCollisionEnter(Touch(Car(0, 3)->gameObject()));
+    Frames(1);
+    GameObject* orbit = rig->aroundCamera[1];
+    ASSERT_TRUE(orbit->activeSelf());
+    Destroy(bike->gameObject());
+    Frames(1);
+    EXPECT_EQ(rig->cameraTarget, nullptr);
+    EXPECT_EQ(rig->controllerV3, nullptr);
+    EXPECT_EQ(orbit->GetComponent<CameraRotateAround>()->target, nullptr);
+    EXPECT_EQ(run->player, nullptr);
+    const Vector3 camera = CameraPosition();
+    const Vector3 orbitAt = orbit->transform()->position();
+    Seconds(1);
+    rig->Change_Camera();
+    EXPECT_EQ(CameraPosition(), camera);
+    EXPECT_EQ(orbit->transform()->position(), orbitAt);
+}
+
 }  // namespace
 }  // namespace velora::test

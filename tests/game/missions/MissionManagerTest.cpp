@@ -426,7 +426,8 @@ TEST_F(MissionManagerTest, ALossEndsTheRideAtOnceAndClearsTheTutorials) {
 }
 
 // A won challenge: the bike stops at once, the end cut-scene plays at the bike from view 0
-// with the traffic hidden, and the results follow from view 3 after 0.9 + 5.7 s of real time, pause or not.
+// with the traffic hidden, and the results follow from view 3 after 0.9 + 5.7 s of real time, pause
+// or not.
 TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     PlayerPrefs::SetInt("tutorials", 1);
     PlayerPrefHandler::selectedVehicle(1);
@@ -470,6 +471,41 @@ TEST_F(MissionManagerTest, AWinPlaysTheEndCutSceneAtTheBikeBeforeTheResults) {
     EXPECT_EQ(died, 1);
     EXPECT_FALSE(manager->endCutScene->activeSelf());
     EXPECT_EQ(cameras->curentCamCount, 3);
+    Time::timeScale = 1;
+}
+
+// The bike and a pooled car destroyed mid-ride: the manager's handles read null, so the
+// objective bar, the time bonus, the finish check and the winner's ending run on without them
+// instead of reading freed memory.
+TEST_F(MissionManagerTest, TheBikeAndACarDestroyedMidRideLeaveTheMissionRunning) {
+    auto* pool = GameObject::Create("Traffic")->AddComponent<Zun_TrafficPooling>();
+    GameObject* gone = GameObject::Create("Gone Car");
+    GameObject* kept = GameObject::Create("Kept Car");
+    pool->_trafficCars = {gone->AddComponent<Zun_TrafficCar>(),
+                          kept->AddComponent<Zun_TrafficCar>()};
+    manager->TrafficPooling = pool;
+    manager->endCutScene = GameObject::Create("End Cut-Scene");
+    manager->endCutScene->SetActive(false);
+    Begin(Record(MissionTypes::FinishAtSpeed));
+    ASSERT_EQ(manager->zun_PlayerHandler, player);
+
+    Destroy(bike);
+    Destroy(gone);
+    Run(0.5);
+    EXPECT_EQ(manager->zun_PlayerHandler, nullptr);
+    EXPECT_EQ(run->player, nullptr);
+    manager->IncreaseTimeLeft();
+    manager->CheckIfFinishSpeedReached();
+    EXPECT_FALSE(manager->missionOver()) << "no bike, no speed to judge";
+
+    Time::timeScale = 0;  // the ending runs on real time
+    manager->MissionOver(true);
+    Run(1);
+    EXPECT_TRUE(manager->endCutScene->activeSelf());
+    EXPECT_FALSE(kept->activeSelf()) << "the cars that are left stop for the ending";
+    Run(6);
+    EXPECT_FALSE(manager->endCutScene->activeSelf());
+    EXPECT_EQ(died, 0) << "no bike to end the ride";
     Time::timeScale = 1;
 }
 
