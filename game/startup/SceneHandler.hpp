@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Handle.hpp"
 
 namespace velora {
 
@@ -18,7 +19,8 @@ public:
     int UnloadSceneIndex = 0;
     std::vector<int> scenesIndexes;
     std::vector<AsyncOperation*> scenesToLoad;
-    Image* spriteFillAmount = nullptr;
+    // The handler outlives every scene load and the bar may not: a handle.
+    Handle<Image> spriteFillAmount;
 
     void Awake() override;
     void OnDestroy() override;

@@ -115,6 +115,18 @@ TEST_F(SceneHandlerTest, GroupLoadOfLoadedScenesCompletesTheBarFromItsFill) {
     EXPECT_EQ(builds, (std::array<int, 4>{1, 1, 1, 0}));
 }
 
+// The handler outlives every load; a bar in a scene that unloads while the group loads reads
+// null, and the loads finish without it instead of filling a freed image.
+TEST_F(SceneHandlerTest, ABarInASceneThatUnloadsDuringTheGroupLoadIsLetGo) {
+    handler->spriteFillAmount = FindByPath("Marker0")->AddComponent<Image>();
+    PressKey("A");
+    Frames(2);
+    SceneManager::UnloadSceneAsync(0);
+    Frames(120);
+    EXPECT_EQ(handler->spriteFillAmount, nullptr);
+    EXPECT_EQ(Loaded(), (std::vector<int>{1, 2}));
+}
+
 // With the real scenes: unloading an additive scene must not leave the menu without its loader.
 using SceneHandlerLoaderTest = StartupFixture;
 
