@@ -40,7 +40,8 @@ TEST_F(HandleTest, ReadsItsTargetUntilTheFrameEndsThatDestroysIt) {
     EXPECT_EQ(object.get(), nullptr);
 }
 
-// Every way a target goes: the handle reads null once it has, and at no point before.
+// Every way a target goes: the handle reads null once it has gone, and still does once the
+// freed memory holds new objects.
 TEST_F(HandleTest, ReadsNullOnceItsTargetIsDestroyed) {
     struct Case {
         const char* name;
