@@ -4,6 +4,9 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <filesystem>
 
@@ -12,10 +15,21 @@
 namespace velora {
 
 struct Font::Face {
+    // A scaler and a shaper per pixel size, so texts of several sizes in one frame keep their
+    // hinting and HarfBuzz's advance cache.
+    struct Sized {
+        FT_Size size = nullptr;
+        hb_font_t* shaper = nullptr;
+    };
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::map<int, Sized> sizes;
+    hb_font_t* shaper = nullptr;  // of the active size
+    hb_buffer_t* buffer = hb_buffer_create();
     ~Face() {
-        if (face) FT_Done_Face(face);
+        hb_buffer_destroy(buffer);
+        for (auto& [pixelSize, sized] : sizes) hb_font_destroy(sized.shaper);
+        if (face) FT_Done_Face(face);  // and its sizes
         if (library) FT_Done_FreeType(library);
     }
 };
@@ -63,21 +77,37 @@ Font::~Font() = default;
 
 bool Font::SetSize(int pixelSize) {
     if (pixelSize == currentSize_) return true;
-    if (FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    FT_Face f = face_->face;
+    auto it = face_->sizes.find(pixelSize);
+    if (it == face_->sizes.end()) {
+        FT_Size size = nullptr;
+        if (FT_New_Size(f, &size) != 0) return false;
+        FT_Activate_Size(size);
+        if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            FT_Done_Size(size);
+            currentSize_ = 0;
+            return false;
+        }
+        hb_font_t* shaper = hb_ft_font_create_referenced(f);
+        hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT);  // hinted, as the glyphs are drawn
+        it = face_->sizes.emplace(pixelSize, Face::Sized{size, shaper}).first;
+    } else {
+        FT_Activate_Size(it->second.size);
+    }
+    face_->shaper = it->second.shaper;
     currentSize_ = pixelSize;
     return true;
 }
 
-bool Font::Rasterize(int pixelSize, char32_t cp, Bitmap& out) {
+bool Font::Rasterize(int pixelSize, std::uint32_t glyph, Bitmap& out) {
     if (!SetSize(pixelSize)) return false;
     FT_Face f = face_->face;
-    if (FT_Load_Char(f, cp, FT_LOAD_RENDER) != 0) return false;
+    if (FT_Load_Glyph(f, glyph, FT_LOAD_RENDER) != 0) return false;
     const FT_Bitmap& b = f->glyph->bitmap;
     out.width = static_cast<int>(b.width);
     out.height = static_cast<int>(b.rows);
     out.left = f->glyph->bitmap_left;
     out.top = f->glyph->bitmap_top;
-    out.advance = static_cast<float>(f->glyph->advance.x) / 64.0f;
     out.pixels.resize(static_cast<std::size_t>(out.width * out.height));
     for (int row = 0; row < out.height; ++row)
         for (int col = 0; col < out.width; ++col)
@@ -93,13 +123,24 @@ Font::Metrics Font::MetricsAt(int pixelSize) {
             static_cast<float>(m.height) / 64.0f};
 }
 
-float Font::Kerning(int pixelSize, char32_t left, char32_t right) {
-    FT_Face f = face_->face;
-    if (!FT_HAS_KERNING(f) || !SetSize(pixelSize)) return 0;
-    FT_Vector k{};
-    FT_Get_Kerning(f, FT_Get_Char_Index(f, left), FT_Get_Char_Index(f, right), FT_KERNING_DEFAULT,
-                   &k);
-    return static_cast<float>(k.x) / 64.0f;
+std::vector<Font::ShapedGlyph> Font::Shape(int pixelSize, std::u32string_view text) {
+    std::vector<ShapedGlyph> out;
+    if (!SetSize(pixelSize)) return out;
+    hb_buffer_t* b = face_->buffer;
+    hb_buffer_reset(b);
+    hb_buffer_add_utf32(b, reinterpret_cast<const std::uint32_t*>(text.data()),
+                        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(b);
+    hb_shape(face_->shaper, b, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(b, &count);
+    out.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({info[i].codepoint, static_cast<float>(pos[i].x_advance) / 64.0f,
+                       static_cast<float>(pos[i].x_offset) / 64.0f,
+                       static_cast<float>(pos[i].y_offset) / 64.0f});
+    return out;
 }
 
 GlyphAtlas& Font::Atlas(int pixelSize) {

@@ -27,12 +27,12 @@ Vector2 GlyphAtlas::SolidUv() const {
     return {centre / static_cast<float>(width_), centre / static_cast<float>(height_)};
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp) {
-    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second.glyph;
+const GlyphAtlas::Glyph& GlyphAtlas::Get(std::uint32_t glyph) {
+    if (auto it = glyphs_.find(glyph); it != glyphs_.end()) return it->second.glyph;
     Font::Bitmap b;
     Slot slot;
-    if (font_->Rasterize(pixelSize_, cp, b)) {
-        slot.glyph = {0, 0, 0, 0, b.width, b.height, b.left, b.top, b.advance};
+    if (font_->Rasterize(pixelSize_, glyph, b)) {
+        slot.glyph = {0, 0, 0, 0, b.width, b.height, b.left, b.top};
         if (b.width > 0 && b.height > 0 && Place(b, slot.x, slot.y)) {
             for (int row = 0; row < b.height; ++row)
                 std::copy_n(b.pixels.begin() + row * b.width, b.width,
@@ -42,7 +42,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp) {
             slot.glyph.width = slot.glyph.height = 0;  // spaces, or no room: advance only
         }
     }
-    auto& stored = glyphs_.emplace(cp, slot).first->second;
+    auto& stored = glyphs_.emplace(glyph, slot).first->second;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     stored.glyph.u0 = static_cast<float>(stored.x) / w;
     stored.glyph.v0 = static_cast<float>(stored.y) / h;

@@ -3,6 +3,7 @@
 // The glyphs of one font at one pixel size, packed in rows into a single coverage bitmap that
 // the renderer uploads as a texture whenever it has grown.
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,12 +18,13 @@ class GlyphAtlas {
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 at the glyph's top
         int width = 0, height = 0;
         int left = 0, top = 0;
-        float advance = 0;
     };
 
     GlyphAtlas(Font& font, int pixelSize);
-    const Glyph& Get(char32_t codepoint);  // drawn and packed on first use
-    float Kerning(char32_t left, char32_t right) { return font_->Kerning(pixelSize_, left, right); }
+    const Glyph& Get(std::uint32_t glyph);  // a glyph index of the face; drawn on first use
+    std::vector<Font::ShapedGlyph> Shape(std::u32string_view line) {
+        return font_->Shape(pixelSize_, line);
+    }
 
     int pixelSize() const { return pixelSize_; }
     const Font::Metrics& metrics() const { return metrics_; }
@@ -49,7 +51,7 @@ class GlyphAtlas {
     int width_ = 256, height_ = 256;
     std::vector<std::uint8_t> pixels_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-    std::unordered_map<char32_t, Slot> glyphs_;
+    std::unordered_map<std::uint32_t, Slot> glyphs_;
     std::uint64_t revision_ = 1;
 };
 

@@ -7,6 +7,14 @@
 
 namespace velora {
 
+namespace {
+float Advance(const std::vector<Font::ShapedGlyph>& run) {
+    float w = 0;
+    for (const Font::ShapedGlyph& g : run) w += g.advance;
+    return w;
+}
+}  // namespace
+
 std::u32string TextLayout::Decode(std::string_view s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
@@ -35,12 +43,7 @@ std::u32string TextLayout::Decode(std::string_view s) {
 }
 
 float TextLayout::Width(GlyphAtlas& atlas, const std::u32string& line) {
-    float w = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        w += atlas.Get(line[i]).advance;
-        if (i + 1 < line.size()) w += atlas.Kerning(line[i], line[i + 1]);
-    }
-    return w;
+    return Advance(atlas.Shape(line));
 }
 
 std::vector<std::u32string> TextLayout::Wrap(GlyphAtlas& atlas, const std::u32string& text,
@@ -76,38 +79,38 @@ std::vector<std::u32string> TextLayout::Wrap(GlyphAtlas& atlas, const std::u32st
 
 std::vector<TextLayout::Quad> TextLayout::Layout(GlyphAtlas& atlas, std::string_view utf8,
                                                  const Rect& rect, TextAnchor alignment) {
-    const std::u32string text = Decode(utf8);
+    std::vector<std::vector<Font::ShapedGlyph>> runs;
+    for (const std::u32string& line : Wrap(atlas, Decode(utf8), rect.width))
+        runs.push_back(atlas.Shape(line));
     // Draw every glyph first: a growing atlas moves the texture coordinates of earlier ones.
-    for (char32_t c : text) atlas.Get(c);
-    const std::vector<std::u32string> lines = Wrap(atlas, text, rect.width);
+    for (const auto& run : runs)
+        for (const Font::ShapedGlyph& s : run) atlas.Get(s.glyph);
     const Font::Metrics& m = atlas.metrics();
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float block =
-        m.lineHeight * static_cast<float>(lines.size() - 1) + (m.ascender - m.descender);
+        m.lineHeight * static_cast<float>(runs.size() - 1) + (m.ascender - m.descender);
     float top = rect.y + rect.height;
     if (row == 1) top = rect.y + (rect.height + block) / 2;
     if (row == 2) top = rect.y + block;
 
     std::vector<Quad> quads;
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const std::u32string& line = lines[li];
-        const float w = Width(atlas, line);
+    for (std::size_t li = 0; li < runs.size(); ++li) {
+        const float w = Advance(runs[li]);
         float pen = rect.x;
         if (column == 1) pen = rect.x + (rect.width - w) / 2;
         if (column == 2) pen = rect.x + rect.width - w;
         pen = std::round(pen);
         const float baseline = std::round(top - m.ascender - m.lineHeight * static_cast<float>(li));
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const GlyphAtlas::Glyph& g = atlas.Get(line[i]);
+        for (const Font::ShapedGlyph& s : runs[li]) {
+            const GlyphAtlas::Glyph& g = atlas.Get(s.glyph);
             if (g.width > 0) {
-                const float x0 = std::round(pen) + static_cast<float>(g.left);
-                const float y1 = baseline + static_cast<float>(g.top);
+                const float x0 = std::round(pen + s.xOffset) + static_cast<float>(g.left);
+                const float y1 = baseline + std::round(s.yOffset) + static_cast<float>(g.top);
                 quads.push_back({x0, y1 - static_cast<float>(g.height),
                                  x0 + static_cast<float>(g.width), y1, g.u0, g.v1, g.u1, g.v0});
             }
-            pen += g.advance;
-            if (i + 1 < line.size()) pen += atlas.Kerning(line[i], line[i + 1]);
+            pen += s.advance;
         }
     }
     return quads;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Places a UI text's glyphs in its rectangle: UTF-8 decoding, word wrapping at the rectangle's
-// width, explicit line breaks, and the nine alignments. Lines may run past the rectangle's
-// height, as UI text does.
+// width, explicit line breaks, lines shaped by the font (kerning, ligatures), and the nine
+// alignments. Lines may run past the rectangle's height, as UI text does.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -97,9 +97,23 @@ TEST(TextDecodeTest, ReadsUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(TextLayout::Decode("\xC3("), U"\uFFFD(");
 }
 
+TEST_F(TextLayoutTest, ShapesKernedPairsAndJoiningScripts) {
+    EXPECT_LT(TextLayout::Width(atlas(), U"AV"),
+              TextLayout::Width(atlas(), U"A") + TextLayout::Width(atlas(), U"V") - 1)
+        << "the pair is kerned";
+    // Arabic beh alone and at the start of a word are different glyphs.
+    const auto alone = atlas().Shape(U"\u0628");
+    const auto word = atlas().Shape(U"\u0628\u0628");
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(word.size(), 2u);
+    EXPECT_NE(word[0].glyph, alone[0].glyph);
+    EXPECT_NE(word[1].glyph, alone[0].glyph);
+}
+
 TEST_F(TextLayoutTest, AGrowingAtlasKeepsEveryGlyphItsPicture) {
     GlyphAtlas& big = font_->Atlas(120);
-    const GlyphAtlas::Glyph first = big.Get(U'A');
+    const std::uint32_t a = big.Shape(U"A").at(0).glyph;
+    const GlyphAtlas::Glyph first = big.Get(a);
     const int height = big.height();
     const auto pixelAt = [&](const GlyphAtlas::Glyph& g) {
         const int x = static_cast<int>(g.u0 * big.width()) + g.width / 2;
@@ -107,11 +121,13 @@ TEST_F(TextLayoutTest, AGrowingAtlasKeepsEveryGlyphItsPicture) {
         return big.pixels()[static_cast<std::size_t>(y * big.width() + x)];
     };
     const auto before = pixelAt(first);
-    for (char32_t c = U'B'; c <= U'z'; ++c) big.Get(c);
+    std::u32string rest;
+    for (char32_t c = U'B'; c <= U'z'; ++c) rest += c;
+    for (const auto& g : big.Shape(rest)) big.Get(g.glyph);
     ASSERT_GT(big.height(), height) << "enough large glyphs to outgrow the first page";
-    EXPECT_EQ(pixelAt(big.Get(U'A')), before);
-    EXPECT_NEAR(big.Get(U'A').v1 - big.Get(U'A').v0,
-                static_cast<float>(first.height) / big.height(), 1e-6f);
+    EXPECT_EQ(pixelAt(big.Get(a)), before);
+    EXPECT_NEAR(big.Get(a).v1 - big.Get(a).v0, static_cast<float>(first.height) / big.height(),
+                1e-6f);
 }
 
 }  // namespace
