@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/services/HttpAddress.hpp"
 
+#include <uriparser/Uri.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 
 namespace velora {
 
 namespace {
-bool Printable(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](unsigned char c) { return c > 0x20 && c < 0x7f; });
+bool Present(const UriTextRangeA& range) {
+    return range.first != nullptr;
 }
 
-bool HostChars(std::string_view host) {
-    return std::all_of(host.begin(), host.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+std::string_view Text(const UriTextRangeA& range) {
+    return Present(range)
+               ? std::string_view(range.first,
+                                  static_cast<std::size_t>(range.afterLast - range.first))
+               : std::string_view();
+}
+
+// A registered name or IPv4 address: letters, digits, '-' and '.' only, as DNS allows.
+bool HostName(std::string_view host) {
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '.';
+    });
 }
 
 std::optional<int> Port(std::string_view text) {
@@ -25,57 +36,43 @@ std::optional<int> Port(std::string_view text) {
         return std::nullopt;
     return port;
 }
+
+std::optional<std::string> Host(const UriUriA& uri) {
+    if (uri.hostData.ip6) return "[" + std::string(Text(uri.hostText)) + "]";
+    if (Present(uri.hostData.ipFuture) || !HostName(Text(uri.hostText))) return std::nullopt;
+    return std::string(Text(uri.hostText));
+}
+
+// The path and query as the request line carries them; the fragment stays with the client.
+std::string Target(const UriUriA& uri) {
+    std::string target;
+    for (const UriPathSegmentA* s = uri.pathHead; s; s = s->next)
+        target += "/" + std::string(Text(s->text));
+    if (target.empty()) target = "/";
+    if (Present(uri.query)) target += "?" + std::string(Text(uri.query));
+    return target;
+}
 }  // namespace
 
 std::optional<HttpAddress> HttpAddress::Parse(std::string_view text) {
-    if (!Printable(text)) return std::nullopt;
+    UriUriA uri;
+    if (uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), nullptr) != URI_SUCCESS)
+        return std::nullopt;
+    const std::unique_ptr<UriUriA, decltype(&uriFreeUriMembersA)> owner(&uri, uriFreeUriMembersA);
     HttpAddress a;
-    if (text.starts_with("https://")) {
-        a.scheme_ = "https";
-        a.port_ = 443;
-    } else if (text.starts_with("http://")) {
-        a.scheme_ = "http";
-        a.port_ = 80;
-    } else {
-        return std::nullopt;
+    a.scheme_ = Text(uri.scheme);
+    if (a.scheme_ != "http" && a.scheme_ != "https") return std::nullopt;
+    if (Present(uri.userInfo)) return std::nullopt;  // no credentials in settings
+    auto host = Host(uri);
+    if (!host) return std::nullopt;
+    a.host_ = std::move(*host);
+    a.port_ = a.scheme_ == "https" ? 443 : 80;
+    if (Present(uri.portText)) {
+        const auto port = Port(Text(uri.portText));
+        if (!port) return std::nullopt;
+        a.port_ = *port;
     }
-    std::string_view rest = text.substr(a.scheme_.size() + 3);
-    const std::size_t slash = rest.find_first_of("/?#");
-    std::string_view authority = rest.substr(0, slash);
-    a.target_ = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
-    if (a.target_.front() != '/') a.target_ = "/" + a.target_;  // not insert: GCC 12 -O3 warns
-    if (const auto hash = a.target_.find('#'); hash != std::string::npos) a.target_.resize(hash);
-    if (authority.find('@') != std::string_view::npos) return std::nullopt;
-
-    std::string_view host = authority;
-    std::string_view port;
-    if (authority.starts_with("[")) {
-        const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return std::nullopt;
-        host = authority.substr(0, close + 1);
-        const std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && !after.starts_with(":")) return std::nullopt;
-        if (!after.empty()) port = after.substr(1);
-        const std::string_view inside = host.substr(1, host.size() - 2);
-        if (inside.empty() || !std::all_of(inside.begin(), inside.end(), [](unsigned char c) {
-                return std::isxdigit(c) || c == ':' || c == '.';
-            }))
-            return std::nullopt;
-    } else {
-        if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
-            host = authority.substr(0, colon);
-            port = authority.substr(colon + 1);
-        }
-        if (host.empty() || !HostChars(host)) return std::nullopt;
-    }
-    if (!port.empty()) {
-        const auto p = Port(port);
-        if (!p) return std::nullopt;
-        a.port_ = *p;
-    } else if (authority.ends_with(":")) {
-        return std::nullopt;
-    }
-    a.host_ = std::string(host);
+    a.target_ = Target(uri);
     return a;
 }
 
