@@ -7,7 +7,6 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/device/Device.hpp"
-#include "engine/services/HttpQuery.hpp"
 
 namespace velora {
 
@@ -23,6 +22,20 @@ struct Fetched {
     ConfigResponse response;
     std::string problem;  // why no document arrived
 };
+
+// The address's own path and query, then the attributes; httplib encodes values, not keys.
+std::string Target(const HttpAddress& address, const ConfigAttributes& userAttributes,
+                   const ConfigAttributes& appAttributes) {
+    httplib::Params params;
+    const auto add = [&](const std::string& prefix, const ConfigAttributes& attributes) {
+        for (const auto& [key, value] : attributes)
+            params.emplace(httplib::detail::encode_query_param(prefix + key), value);
+    };
+    add("user.", userAttributes);
+    add("app.", appAttributes);
+    return params.empty() ? address.target()
+                          : httplib::append_query_params(address.target(), params);
+}
 
 void SetTimeouts(httplib::Client& client, float seconds) {
     const auto whole = static_cast<time_t>(seconds);
@@ -108,9 +121,7 @@ void RemoteConfigService::SetAddress(const std::string& url) {
 void RemoteConfigService::FetchConfigs(const ConfigAttributes& userAttributes,
                                        const ConfigAttributes& appAttributes) {
     if (!address_) return;  // no address: no completion
-    std::string target = address_->target();
-    for (const auto& [key, value] : userAttributes) HttpQuery::Append(target, "user." + key, value);
-    for (const auto& [key, value] : appAttributes) HttpQuery::Append(target, "app." + key, value);
+    std::string target = Target(*address_, userAttributes, appAttributes);
     if (!Device::networkAllowed()) {
         if (!heldBack_) Debug::Log("Remote configuration fetch waits until the network is allowed");
         heldBack_ = std::move(target);  // the latest request goes once the player agrees

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/HttpAddress.hpp"
-#include "engine/services/HttpQuery.hpp"
 
 namespace velora {
 namespace {
@@ -40,13 +39,6 @@ TEST(HttpAddressTest, RefusesEverythingElse) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(HttpAddress::Parse(text));
     }
-}
-
-TEST(HttpQueryTest, EncodesKeysAndValuesAndJoinsWithTheRightSeparator) {
-    std::string target = "/config";
-    HttpQuery::Append(target, "user.name", "Ann & Bo");
-    HttpQuery::Append(target, "app.v", "1/2=3");
-    EXPECT_EQ(target, "/config?user.name=Ann%20%26%20Bo&app.v=1%2F2%3D3");
 }
 
 }  // namespace

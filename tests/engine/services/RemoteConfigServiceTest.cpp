@@ -55,6 +55,24 @@ TEST_F(RemoteConfigServiceTest, ADocumentCompletesTheFetchOnTheMainThreadWithIts
     EXPECT_FALSE(service.GetBool("Missing", false));
 }
 
+TEST_F(RemoteConfigServiceTest, AttributesReachTheServerAsWrittenAfterTheAddresssOwnQuery) {
+    httplib::Params got;
+    LocalServer server([&](httplib::Server& s) {
+        s.Get("/config", [&](const httplib::Request& req, httplib::Response& res) {
+            got = req.params;
+            res.set_content("{}", "application/json");
+        });
+    });
+    RemoteConfigService service(At(server.Url("/config?key=abc")));
+    int completions = 0;
+    service.FetchCompleted.Add([&](const ConfigResponse&) { ++completions; });
+    service.FetchConfigs({{"name", "Ann & Bo"}, {"a=b&c", "x"}}, {{"v", "1/2=3#?"}});
+    ASSERT_TRUE(FramesUntil([&] { return completions == 1; }));
+    const httplib::Params expected{
+        {"key", "abc"}, {"user.name", "Ann & Bo"}, {"user.a=b&c", "x"}, {"app.v", "1/2=3#?"}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(RemoteConfigServiceTest, ASlowServerNeverHoldsUpAFrame) {
     Gate gate;
     LocalServer server([&](httplib::Server& s) {
