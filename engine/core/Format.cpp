@@ -1,8 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/Format.hpp"
 
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Debug.hpp"
+
+namespace velora::Format {
+
+namespace {
+// One argument of a pattern; a spec after the colon ("{0:F1}") writes it as a number.
+struct Argument {
+    std::string_view text;
+};
+
+// "F2" and "f2" name their digits, "0.00" shows them; anything else has none.
+int Decimals(std::string_view spec) {
+    if (spec.size() > 1 && (spec[0] == 'F' || spec[0] == 'f'))
+        return std::atoi(std::string(spec.substr(1)).c_str());
+    if (const auto dot = spec.find('.'); dot != std::string_view::npos)
+        return static_cast<int>(spec.size() - dot - 1);
+    return 0;
+}
+}  // namespace
+}  // namespace velora::Format
+
+template <>
+struct fmt::formatter<velora::Format::Argument> {
+    std::string_view spec;
+
+    constexpr format_parse_context::iterator parse(format_parse_context& context) {
+        const auto end = std::find(context.begin(), context.end(), '}');
+        spec = std::string_view(context.begin(), static_cast<std::size_t>(end - context.begin()));
+        return end;
+    }
+    format_context::iterator format(const velora::Format::Argument& a,
+                                    format_context& context) const {
+        if (spec.empty()) return std::copy(a.text.begin(), a.text.end(), context.out());
+        const std::string number = velora::Format::Fixed(std::atof(std::string(a.text).c_str()),
+                                                         velora::Format::Decimals(spec));
+        return std::copy(number.begin(), number.end(), context.out());
+    }
+};
 
 namespace velora::Format {
 
@@ -13,47 +56,19 @@ std::string Fixed(double value, int decimals) {
     const double nudged = scaled + (scaled >= 0 ? 1e-9 : -1e-9) * std::max(1.0, std::fabs(scaled));
     scaled = std::round(nudged);
     if (scaled == 0) scaled = 0;  // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, scaled / scale);
-    return buf;
+    return fmt::format("{:.{}f}", scaled / scale, decimals);
 }
 
 std::string String(std::string_view pattern, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '{' && i + 1 < pattern.size() && pattern[i + 1] == '{') {
-            out += '{';
-            ++i;
-        } else if (c == '}' && i + 1 < pattern.size() && pattern[i + 1] == '}') {
-            out += '}';
-            ++i;
-        } else if (c == '{') {
-            const std::size_t close = pattern.find('}', i);
-            if (close == std::string_view::npos) {
-                out += pattern.substr(i);
-                break;
-            }
-            const std::string_view inner = pattern.substr(i + 1, close - i - 1);
-            const std::size_t colon = inner.find(':');
-            const int index = std::atoi(std::string(inner.substr(0, colon)).c_str());
-            std::string arg = index >= 0 && index < static_cast<int>(args.size()) ? args[index] : "";
-            if (colon != std::string_view::npos) {
-                const std::string_view format = inner.substr(colon + 1);
-                int decimals = 0;
-                if (format.size() > 1 && (format[0] == 'F' || format[0] == 'f'))
-                    decimals = std::atoi(std::string(format.substr(1)).c_str());
-                else if (const auto dot = format.find('.'); dot != std::string_view::npos)
-                    decimals = static_cast<int>(format.size() - dot - 1);
-                arg = Fixed(std::atof(arg.c_str()), decimals);
-            }
-            out += arg;
-            i = close;
-        } else {
-            out += c;
-        }
+    fmt::dynamic_format_arg_store<fmt::format_context> store;
+    for (const std::string& arg : args) store.push_back(Argument{arg});
+    try {
+        return fmt::vformat(pattern, store);
+    } catch (const fmt::format_error& e) {
+        Debug::LogError("The text \"" + std::string(pattern) + "\" has a broken placeholder (" +
+                        e.what() + "); it is shown as written");
+        return std::string(pattern);
     }
-    return out;
 }
 
 }  // namespace velora::Format
