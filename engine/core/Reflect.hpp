@@ -2,14 +2,17 @@
 #pragma once
 // How components show their fields and public operations to the automation protocol.
 //
-//   void ConsentScript::Describe(Reflector& r) {
-//       r.Field("NextSceneIndex", NextSceneIndex);
-//       r.Method("Yes", &ConsentScript::Yes);
+//   void GameplayHandler::Describe(Reflector& r) {
+//       VELORA_FIELDS(r, coinsText, raceButton);  // each member under its own name
+//       r.Field("wait", wait.waitTime);           // a name that is not the member's
+//       r.Flatten(record);                        // a held record's fields at this level
+//       r.Method("UpdateCoins", &GameplayHandler::UpdateCoins);
 //   }
 //
 // Plain values convert as they are, enums as numbers, objects and components as their
 // paths (handles too: null once the target is gone), lists as arrays, and records (types with
 // a Describe) as objects of their fields.
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -50,7 +53,21 @@ template <class T>
 struct IsHandle<Handle<T>> : std::true_type {};
 template <class T>
 concept UniquePtr = requires(const T& t) { typename T::element_type; t.get(); };
+
+// The first name of a comma-separated list, trimmed; `names` keeps the rest.
+inline std::string_view TakeName(std::string_view& names) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+    name.remove_prefix(std::min(name.find_first_not_of(kSpace), name.size()));
+    name.remove_suffix(name.size() - (name.find_last_not_of(kSpace) + 1));
+    return name;
+}
 }  // namespace reflect
+
+// Registers each listed member under its own name, so the list is written once.
+#define VELORA_FIELDS(r, ...) (r).Fields(#__VA_ARGS__, __VA_ARGS__)
 
 template <class T>
 Value ToValue(const T& v);
@@ -74,6 +91,16 @@ public:
     void Field(std::string_view name, T& ref) {
         AddField(name, [&ref] { return ToValue(ref); },
                  [&ref](const Value& v) { return FromValue(v, ref); });
+    }
+    // `names` spells the members of `refs` in order, separated by commas (VELORA_FIELDS).
+    template <class... T>
+    void Fields(std::string_view names, T&... refs) {
+        (Field(reflect::TakeName(names), refs), ...);
+    }
+    // A record's fields at this level, under the names the record gives them.
+    template <reflect::Record T>
+    void Flatten(T& record) {
+        record.Describe(*this);
     }
     // A computed, read-only field.
     template <class F>
