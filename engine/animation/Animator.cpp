@@ -11,31 +11,19 @@
 namespace velora {
 
 void AnimatorBinding::Describe(Reflector& r) {
-    r.Field("parameter", parameter);
-    r.Field("bone", bone);
-    r.Field("degreesPerUnit", degreesPerUnit);
+    VELORA_FIELDS(r, parameter, bone, degreesPerUnit);
 }
 
 void AnimatorLimb::Describe(Reflector& r) {
-    r.Field("upper", upper);
-    r.Field("lower", lower);
-    r.Field("end", end);
-    r.Field("bend", bend);
+    VELORA_FIELDS(r, upper, lower, end, bend);
 }
 
 void Animator::Parameter::Describe(Reflector& r) {
-    r.Field("name", name);
-    r.Field("isBool", isBool);
-    r.Field("value", value);
-    r.Field("weight", weight);
+    VELORA_FIELDS(r, name, isBool, value, weight);
 }
 
 void Animator::Goal::Describe(Reflector& r) {
-    r.Field("position", position);
-    r.Field("rotation", rotation);
-    r.Field("positionWeight", positionWeight);
-    r.Field("rotationWeight", rotationWeight);
-    r.Field("miss", miss);
+    VELORA_FIELDS(r, position, rotation, positionWeight, rotationWeight, miss);
 }
 
 Animator::Parameter& Animator::Find(const std::string& name, bool isBool) {
@@ -142,9 +130,7 @@ void Animator::LateUpdate() {
 }
 
 void Animator::Describe(Reflector& r) {
-    r.Field("bindings", bindings);
-    r.Field("limbs", limbs);
-    r.Field("blendTime", blendTime);
+    VELORA_FIELDS(r, bindings, limbs, blendTime);
     r.Computed("parameters", [this] { return ToValue(parameters_); });
     r.Computed("goals", [this] { return ToValue(goals_); });
     r.Method("SetFloat", [this](std::string name, float v) { SetFloat(name, v); });

@@ -97,18 +97,8 @@ void AudioSource::OnDisable() {
 
 void AudioSource::Describe(Reflector& r) {
     r.Computed("clip", [this] { return clip ? Value(clip->name()) : Value(); });
-    r.Field("volume", volume);
-    r.Field("pitch", pitch);
-    r.Field("loop", loop);
-    r.Field("mute", mute);
-    r.Field("playOnAwake", playOnAwake);
-    r.Field("spatialBlend", spatialBlend);
-    r.Field("velocity", velocity);
-    r.Field("dopplerLevel", dopplerLevel);
-    r.Field("minDistance", minDistance);
-    r.Field("maxDistance", maxDistance);
-    r.Field("ignoreListenerPause", ignoreListenerPause);
-    r.Field("ignoreListenerVolume", ignoreListenerVolume);
+    VELORA_FIELDS(r, volume, pitch, loop, mute, playOnAwake, spatialBlend, velocity, dopplerLevel,
+                  minDistance, maxDistance, ignoreListenerPause, ignoreListenerVolume);
     r.Computed("outputAudioMixerGroup", [this] {
         return outputAudioMixerGroup ? Value(outputAudioMixerGroup->name()) : Value();
     });

@@ -168,8 +168,7 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 void Transform::Describe(Reflector& r) {
-    r.Field("localPosition", localPosition);
-    r.Field("localScale", localScale);
+    VELORA_FIELDS(r, localPosition, localScale);
     r.Computed("position", [this] { return position(); });
     r.Computed("eulerAngles", [this] { return eulerAngles(); });
     r.Computed("parent", [this] { return parent_; });

@@ -57,16 +57,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 void Camera::Describe(Reflector& r) {
-    r.Field("fieldOfView", fieldOfView);
-    r.Field("nearClipPlane", nearClipPlane);
-    r.Field("farClipPlane", farClipPlane);
-    r.Field("clearFlags", clearFlags);
-    r.Field("backgroundColor", backgroundColor);
-    r.Field("depth", depth);
-    r.Field("cullingMask", cullingMask);
-    r.Field("targetTexture", targetTexture);
-    r.Field("targetTextureSize", targetTextureSize);
-    r.Field("mirrored", mirrored);
+    VELORA_FIELDS(r, fieldOfView, nearClipPlane, farClipPlane, clearFlags, backgroundColor, depth,
+                  cullingMask, targetTexture, targetTextureSize, mirrored);
     r.Method("WorldToViewportPoint", [this](Vector3 p) { return WorldToViewportPoint(p); });
 }
 

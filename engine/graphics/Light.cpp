@@ -17,14 +17,7 @@ void Light::OnDisable() {
 }
 
 void Light::Describe(Reflector& r) {
-    r.Field("type", type);
-    r.Field("color", color);
-    r.Field("intensity", intensity);
-    r.Field("range", range);
-    r.Field("spotAngle", spotAngle);
-    r.Field("renderMode", renderMode);
-    r.Field("cullingMask", cullingMask);
-    r.Field("drawHalo", drawHalo);
+    VELORA_FIELDS(r, type, color, intensity, range, spotAngle, renderMode, cullingMask, drawHalo);
 }
 
 }  // namespace velora

@@ -6,9 +6,7 @@
 namespace velora {
 
 void Material::Describe(Reflector& r) {
-    r.Field("name", name);
-    r.Field("color", color);
-    r.Field("emissionColor", emissionColor);
+    VELORA_FIELDS(r, name, color, emissionColor);
 }
 
 }  // namespace velora

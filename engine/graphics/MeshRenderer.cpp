@@ -45,10 +45,7 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::Describe(Reflector& r) {
-    r.Field("materials", materials);
-    r.Field("receiveProjectors", receiveProjectors);
-    r.Field("receiveLights", receiveLights);
-    r.Field("sortingOrder", sortingOrder);
+    VELORA_FIELDS(r, materials, receiveProjectors, receiveLights, sortingOrder);
     r.Computed("bounds", [this] {
         const Bounds b = bounds();
         return Value(Value::Object{{"center", ToValue(b.center)}, {"size", ToValue(b.size())}});

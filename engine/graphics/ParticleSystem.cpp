@@ -71,20 +71,9 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Describe(Reflector& r) {
-    r.Field("emissionRate", emissionRate);
-    r.Field("startLifetime", startLifetime);
-    r.Field("startSpeed", startSpeed);
-    r.Field("startSize", startSize);
-    r.Field("startColor", startColor);
-    r.Field("endColor", endColor);
-    r.Field("shapeAngle", shapeAngle);
-    r.Field("shapeRadius", shapeRadius);
-    r.Field("gravityModifier", gravityModifier);
-    r.Field("duration", duration);
-    r.Field("loop", loop);
-    r.Field("playOnAwake", playOnAwake);
-    r.Field("maxParticles", maxParticles);
-    r.Field("sprite", sprite);
+    VELORA_FIELDS(r, emissionRate, startLifetime, startSpeed, startSize, startColor, endColor,
+                  shapeAngle, shapeRadius, gravityModifier, duration, loop, playOnAwake,
+                  maxParticles, sprite);
     r.Computed("isPlaying", [this] { return playing_; });
     r.Computed("isPaused", [this] { return paused_; });
     r.Computed("time", [this] { return time_; });

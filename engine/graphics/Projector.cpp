@@ -17,12 +17,8 @@ void Projector::OnDisable() {
 }
 
 void Projector::Describe(Reflector& r) {
-    r.Field("material", material);
-    r.Field("nearClipPlane", nearClipPlane);
-    r.Field("farClipPlane", farClipPlane);
-    r.Field("orthographicSize", orthographicSize);
-    r.Field("aspectRatio", aspectRatio);
-    r.Field("ignoreLayers", ignoreLayers);
+    VELORA_FIELDS(r, material, nearClipPlane, farClipPlane, orthographicSize, aspectRatio,
+                  ignoreLayers);
 }
 
 }  // namespace velora

@@ -39,14 +39,8 @@ void RenderSettings::OnDisable() {
 }
 
 void RenderSettings::Describe(Reflector& r) {
-    r.Field("fog", fog);
-    r.Field("fogMode", fogMode);
-    r.Field("fogColor", fogColor);
-    r.Field("fogDensity", fogDensity);
-    r.Field("fogStartDistance", fogStartDistance);
-    r.Field("fogEndDistance", fogEndDistance);
-    r.Field("skyColor", skyColor);
-    r.Field("ambientLight", ambientLight);
+    VELORA_FIELDS(r, fog, fogMode, fogColor, fogDensity, fogStartDistance, fogEndDistance, skyColor,
+                  ambientLight);
 }
 
 }  // namespace velora

@@ -12,9 +12,7 @@ Bounds SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Describe(Reflector& r) {
-    r.Field("sprite", sprite);
-    r.Field("color", color);
-    r.Field("size", size);
+    VELORA_FIELDS(r, sprite, color, size);
 }
 
 }  // namespace velora

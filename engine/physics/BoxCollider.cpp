@@ -7,9 +7,7 @@
 namespace velora {
 
 void BoxCollider::Describe(Reflector& r) {
-    r.Field("center", center);
-    r.Field("size", size);
-    r.Field("isTrigger", isTrigger);
+    VELORA_FIELDS(r, center, size, isTrigger);
     r.Computed("bounds", [this] {
         const Bounds b = bounds();
         return Value(Value::Object{{"center", ToValue(b.center)}, {"size", ToValue(b.size())}});

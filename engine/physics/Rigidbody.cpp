@@ -220,13 +220,8 @@ void Rigidbody::ResetInertiaTensor() {
 }
 
 void Rigidbody::Describe(Reflector& r) {
-    r.Field("mass", mass);
-    r.Field("drag", drag);
-    r.Field("angularDrag", angularDrag);
-    r.Field("maxAngularVelocity", maxAngularVelocity);
-    r.Field("useGravity", useGravity);
-    r.Field("isKinematic", isKinematic);
-    r.Field("constraints", constraints);
+    VELORA_FIELDS(r, mass, drag, angularDrag, maxAngularVelocity, useGravity, isKinematic,
+                  constraints);
     r.AddField(
         "velocity", [this] { return ToValue(velocity()); },
         [this](const Value& v) {

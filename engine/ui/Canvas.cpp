@@ -50,14 +50,11 @@ float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
 }
 
 void Canvas::Describe(Reflector& r) {
-    r.Field("referenceResolution", referenceResolution);
-    r.Field("sortingOrder", sortingOrder);
+    VELORA_FIELDS(r, referenceResolution, sortingOrder);
 }
 
 void CanvasGroup::Describe(Reflector& r) {
-    r.Field("alpha", alpha);
-    r.Field("interactable", interactable);
-    r.Field("blocksRaycasts", blocksRaycasts);
+    VELORA_FIELDS(r, alpha, interactable, blocksRaycasts);
 }
 
 }  // namespace velora

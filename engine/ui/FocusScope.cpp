@@ -124,7 +124,7 @@ Selectable* FocusScope::DefaultFocus() const {
 }
 
 void FocusScope::Describe(Reflector& r) {
-    r.Field("mainAction", mainAction);
+    VELORA_FIELDS(r, mainAction);
     r.Computed("topmost", [this] { return Topmost() == this; });
     r.Computed("focused", [this] {
         Selectable* f = FocusNavigator::focused();

@@ -6,11 +6,11 @@
 namespace velora {
 
 void Image::Describe(Reflector& r) {
-    r.Field("sprite", sprite);
-    r.Field("color", color);
-    r.Field("fillAmount", fillAmount);
+    VELORA_FIELDS(r, sprite, color, fillAmount);
 }
 
-void RawImage::Describe(Reflector& r) { r.Field("renderTarget", renderTarget); }
+void RawImage::Describe(Reflector& r) {
+    VELORA_FIELDS(r, renderTarget);
+}
 
 }  // namespace velora

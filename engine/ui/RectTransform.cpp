@@ -45,8 +45,7 @@ Rect RectTransform::CanvasRect() const {
 }
 
 void RectTransform::Describe(Reflector& r) {
-    r.Field("anchoredPosition", anchoredPosition);
-    r.Field("sizeDelta", sizeDelta);
+    VELORA_FIELDS(r, anchoredPosition, sizeDelta);
     r.Computed("rect", [this] {
         const Rect c = CanvasRect();
         return Value::Array{c.x, c.y, c.width, c.height};

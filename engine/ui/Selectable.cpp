@@ -38,7 +38,7 @@ void Button::OnPointerClick() {
 }
 
 void Button::Describe(Reflector& r) {
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, interactable);
     r.Method("Click", [this] { OnPointerClick(); });
 }
 
@@ -59,8 +59,7 @@ void HoldButton::OnDisable() {
 }
 
 void HoldButton::Describe(Reflector& r) {
-    r.Field("interactable", interactable);
-    r.Field("pressed", pressed);
+    VELORA_FIELDS(r, interactable, pressed);
 }
 
 }  // namespace velora

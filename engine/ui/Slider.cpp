@@ -50,9 +50,7 @@ bool Slider::OnMove(MoveDirection direction) {
 
 void Slider::Describe(Reflector& r) {
     r.Computed("value", [this] { return value_; });
-    r.Field("minValue", minValue);
-    r.Field("maxValue", maxValue);
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, minValue, maxValue, interactable);
 }
 
 void Toggle::SetIsOn(bool on) {
@@ -69,7 +67,7 @@ void Toggle::OnPointerClick() {
 
 void Toggle::Describe(Reflector& r) {
     r.Computed("isOn", [this] { return isOn_; });
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, interactable);
 }
 
 void ToggleGroup::Register(Toggle* t) {

@@ -6,9 +6,7 @@
 namespace velora {
 
 void Text::Describe(Reflector& r) {
-    r.Field("text", text);
-    r.Field("color", color);
-    r.Field("fontSize", fontSize);
+    VELORA_FIELDS(r, text, color, fontSize);
 }
 
 }  // namespace velora

@@ -276,21 +276,9 @@ void AutoRider::SetSteer(const VehicleController& bike) {
 }
 
 void AutoRider::Describe(Reflector& r) {
-    r.Field("trafficMask", trafficMask);
-    r.Field("pickupMask", pickupMask);
-    r.Field("lanes", lanes);
-    r.Field("splitLines", splitLines);
-    r.Field("reactionTime", reactionTime);
-    r.Field("pickupReach", pickupReach);
-    r.Field("minSpeed", minSpeed);
-    r.Field("maxSpeed", maxSpeed);
-    r.Field("passBeside", passBeside);
-    r.Field("passSpeed", passSpeed);
-    r.Field("throttle", throttle);
-    r.Field("brake", brake);
-    r.Field("steer", steer);
-    r.Field("targetLane", targetLane);
-    r.Field("targetX", targetX);
+    VELORA_FIELDS(r, trafficMask, pickupMask, lanes, splitLines, reactionTime, pickupReach,
+                  minSpeed, maxSpeed, passBeside, passSpeed, throttle, brake, steer, targetLane,
+                  targetX);
     r.Method("SetSpeedWindow", &AutoRider::SetSpeedWindow);
     r.Method("ClearSpeedWindow", &AutoRider::ClearSpeedWindow);
 }

@@ -75,11 +75,7 @@ void SteeringWheel::Show() {
 }
 
 void SteeringWheel::Describe(Reflector& r) {
-    r.Field("maxAngle", maxAngle);
-    r.Field("returnSpeed", returnSpeed);
-    r.Field("angle", angle);
-    r.Field("grabbing", grabbing);
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, maxAngle, returnSpeed, angle, grabbing, interactable);
 }
 
 }  // namespace velora

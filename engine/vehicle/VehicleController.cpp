@@ -286,25 +286,9 @@ float VehicleController::SuspensionTarget(bool front) const {
 }
 
 void VehicleController::Describe(Reflector& r) {
-    r.Field("throttleInput", throttleInput);
-    r.Field("brakeInput", brakeInput);
-    r.Field("steerInput", steerInput);
-    r.Field("speed", speed);
-    r.Field("maxSpeed", maxSpeed);
-    r.Field("acceleration", acceleration);
-    r.Field("steerSpeed", steerSpeed);
-    r.Field("maxLean", maxLean);
-    r.Field("brakeTorque", brakeTorque);
-    r.Field("canControl", canControl);
-    r.Field("engineRunning", engineRunning);
-    r.Field("lowBeamHeadLightsOn", lowBeamHeadLightsOn);
-    r.Field("highBeamHeadLightsOn", highBeamHeadLightsOn);
-    r.Field("useNOS", useNOS);
-    r.Field("useTurbo", useTurbo);
-    r.Field("groundLayers", groundLayers);
-    r.Field("COM", COM);
-    r.Field("model", model);
-    r.Field("wheels", wheels);
+    VELORA_FIELDS(r, throttleInput, brakeInput, steerInput, speed, maxSpeed, acceleration,
+                  steerSpeed, maxLean, brakeTorque, canControl, engineRunning, lowBeamHeadLightsOn,
+                  highBeamHeadLightsOn, useNOS, useTurbo, groundLayers, COM, model, wheels);
     r.Computed("isPlayerVehicle", [this] { return g_player == this; });
     r.Computed("isGrounded", [this] { return grounded_; });
     r.Computed("topSpeed", [this] { return topSpeed(); });

@@ -36,12 +36,7 @@ void VehicleUIController::Update() {
 }
 
 void VehicleUIController::Describe(Reflector& r) {
-    r.Field("role", role);
-    r.Field("input", input);
-    r.Field("pressing", pressing);
-    r.Field("sensitivity", sensitivity);
-    r.Field("gravity", gravity);
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, role, input, pressing, sensitivity, gravity, interactable);
 }
 
 }  // namespace velora

@@ -6,12 +6,7 @@
 namespace velora {
 
 void VehicleWheel::Describe(Reflector& r) {
-    r.Field("front", front);
-    r.Field("radius", radius);
-    r.Field("suspensionDistance", suspensionDistance);
-    r.Field("suspensionTarget", suspensionTarget);
-    r.Field("camber", camber);
-    r.Field("model", model);
+    VELORA_FIELDS(r, front, radius, suspensionDistance, suspensionTarget, camber, model);
     r.Computed("isGrounded", [this] { return grounded_; });
     r.Computed("hitDistance", [this] { return hitDistance_; });
 }
