@@ -35,7 +35,7 @@ void BannerBandShift::Apply() {
 }
 
 void BannerBandShift::Describe(Reflector& r) {
-    r.Field("freePosition", freePosition);
+    VELORA_FIELDS(r, freePosition);
 }
 
 }  // namespace velora

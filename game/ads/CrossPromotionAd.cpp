@@ -6,9 +6,7 @@
 namespace velora {
 
 void CrossPromotionAd::Describe(Reflector& r) {
-    r.Field("title", title);
-    r.Field("icon", icon);
-    r.Field("url", url);
+    VELORA_FIELDS(r, title, icon, url);
 }
 
 }  // namespace velora

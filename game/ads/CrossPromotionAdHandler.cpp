@@ -60,12 +60,7 @@ void CrossPromotionAdHandler::OpenURL(const std::string& url, const std::string&
 }
 
 void CrossPromotionAdHandler::Describe(Reflector& r) {
-    r.Field("ads", ads);
-    r.Field("adIndexToShow", adIndexToShow);
-    r.Field("randomShow", randomShow);
-    r.Field("iconHolder", iconHolder);
-    r.Field("titleText", titleText);
-    r.Field("urlOpenerBtn", urlOpenerBtn);
+    VELORA_FIELDS(r, ads, adIndexToShow, randomShow, iconHolder, titleText, urlOpenerBtn);
     r.Method("DisplayAd", &CrossPromotionAdHandler::DisplayAd);
     r.Method("OpenURL", &CrossPromotionAdHandler::OpenURL);
 }

@@ -782,54 +782,27 @@ void MyAdsManager::Describe(Reflector& r) {
     r.Computed("onRewardedInterstitialSkipAction",
                [] { return static_cast<bool>(onRewardedInterstitialSkipAction); });
     r.Computed("instance", [] { return instance; });
-    r.Field("AdsForTwoGB", AdsForTwoGB);
-    r.Field("AdsForThreeGB", AdsForThreeGB);
-    r.Field("AdsForAboveThree", AdsForAboveThree);
-    r.Field("adType", adType);
-    r.Field("adPriority", adPriority);
-    r.Field("bannerPosition", bannerPosition);
-    r.Field("TestAppId", TestAppId);
-    r.Field("appID", appID);
-    r.Field("admobInterstitalId", admobInterstitalId);
-    r.Field("admobBannerId", admobBannerId);
-    r.Field("admobRewardedId", admobRewardedId);
-    r.Field("admobRewardedInterstitalId", admobRewardedInterstitalId);
+    VELORA_FIELDS(r, AdsForTwoGB, AdsForThreeGB, AdsForAboveThree, adType, adPriority,
+                  bannerPosition, TestAppId, appID, admobInterstitalId, admobBannerId,
+                  admobRewardedId, admobRewardedInterstitalId);
     r.Computed("admobInterstitial", [this] { return admobInterstitial != nullptr; });
     r.Computed("admobBannerView", [this] { return admobBannerView != nullptr; });
     r.Computed("admobRewardBasedVideo", [this] { return admobRewardBasedVideo != nullptr; });
     r.Computed("rewardedInterstitialAd", [this] { return rewardedInterstitialAd != nullptr; });
     r.Computed("admobOpenAppAd", [this] { return admobOpenAppAd != nullptr; });
-    r.Field("admobInterstitalId_Two", admobInterstitalId_Two);
-    r.Field("admobBannerId_Two", admobBannerId_Two);
-    r.Field("admobInterstitalId_Greater", admobInterstitalId_Greater);
-    r.Field("admobBannerId_Greater", admobBannerId_Greater);
-    r.Field("isAdmobInitialized", isAdmobInitialized);
-    r.Field("admobAdaptiveId", admobAdaptiveId);
-    r.Field("admobAdaptiveTwoGb", admobAdaptiveTwoGb);
-    r.Field("adaptiveBannerPosition", adaptiveBannerPosition);
-    r.Field("_BannerType", _BannerType);
+    VELORA_FIELDS(r, admobInterstitalId_Two, admobBannerId_Two, admobInterstitalId_Greater,
+                  admobBannerId_Greater, isAdmobInitialized, admobAdaptiveId, admobAdaptiveTwoGb,
+                  adaptiveBannerPosition, _BannerType);
     r.Computed("adaptiveBannerView", [this] { return adaptiveBannerView != nullptr; });
-    r.Field("admobOpenAppAdsId", admobOpenAppAdsId);
-    r.Field("appOpenOrientation", appOpenOrientation);
-    r.Field("vantaId", vantaId);
-    r.Field("vantaInterstitalId", vantaInterstitalId);
-    r.Field("vantaRewardedId", vantaRewardedId);
-    r.Field("isRewardedInterstitialShown", isRewardedInterstitialShown);
-    r.Field("isShowBannerAfterCallBack", isShowBannerAfterCallBack);
-    r.Field("isBannerShowing", isBannerShowing);
-    r.Field("isAdaptiveBannerShowing", isAdaptiveBannerShowing);
-    r.Field("isShowingAd", isShowingAd);
+    VELORA_FIELDS(r, admobOpenAppAdsId, appOpenOrientation, vantaId, vantaInterstitalId,
+                  vantaRewardedId, isRewardedInterstitialShown, isShowBannerAfterCallBack,
+                  isBannerShowing, isAdaptiveBannerShowing, isShowingAd);
     r.Computed("constantDelay_Zero_Two", [this] { return constantDelay_Zero_Two.waitTime; });
     r.Computed("adsDelay_Zero_Six", [this] { return adsDelay_Zero_Six.waitTime; });
-    r.Field("bannerRecheckCounter", bannerRecheckCounter);
-    r.Field("interRecheckCounter", interRecheckCounter);
-    r.Field("admobVedioCheckCount", admobVedioCheckCount);
-    r.Field("vantaInterstitialLoadCount", vantaInterstitialLoadCount);
-    r.Field("vantaVideoLoadCount", vantaVideoLoadCount);
-    r.Field("adaptiveCount", adaptiveCount);
-    r.Field("isRewardedInterstitialGranted", isRewardedInterstitialGranted);
-    r.Field("rewardedInterstitialRequestCount", rewardedInterstitialRequestCount);
-    r.Field("appOpenAdLoadCount", appOpenAdLoadCount);
+    VELORA_FIELDS(r, bannerRecheckCounter, interRecheckCounter, admobVedioCheckCount,
+                  vantaInterstitialLoadCount, vantaVideoLoadCount, adaptiveCount,
+                  isRewardedInterstitialGranted, rewardedInterstitialRequestCount,
+                  appOpenAdLoadCount);
     r.Computed("bannerBackdrop", [this] { return bannerBackdrop(); });
     r.Computed("offlineAtLaunch", [this] { return offlineAtLaunch_; });
 

@@ -139,10 +139,7 @@ void TestAdOverlay::ClickBanner(int box) {
 }
 
 void TestAdOverlay::Describe(Reflector& r) {
-    r.Field("fullScreen", fullScreen);
-    r.Field("detail", detail);
-    r.Field("closesIn", closesIn);
-    r.Field("bannerBoxes", bannerBoxes);
+    VELORA_FIELDS(r, fullScreen, detail, closesIn, bannerBoxes);
     r.Method("Close", &TestAdOverlay::Close);
     r.Method("ClickBanner", &TestAdOverlay::ClickBanner);
 }
