@@ -6,10 +6,7 @@
 namespace velora {
 
 void ColorData::Describe(Reflector& r) {
-    r.Field("color", color);
-    r.Field("lockImage", lockImage);
-    r.Field("price", price);
-    r.Field("isColorLocked", isColorLocked);
+    VELORA_FIELDS(r, color, lockImage, price, isColorLocked);
 }
 
 }  // namespace velora

@@ -155,15 +155,8 @@ void VehicleColorManager::ResetTodefultColor() {
 }
 
 void VehicleColorManager::Describe(Reflector& r) {
-    r.Field("vehicleCustomizationManager", vehicleCustomizationManager);
-    r.Field("vehicleColors", vehicleColors);
-    r.Field("selectedColor", selectedColor);
-    r.Field("BuyButton", BuyButton);
-    r.Field("priceText", priceText);
-    r.Field("isDebugMode", isDebugMode);
-    r.Field("checkingColor", checkingColor);
-    r.Field("color", color);
-    r.Field("lastIndex", lastIndex);
+    VELORA_FIELDS(r, vehicleCustomizationManager, vehicleColors, selectedColor, BuyButton,
+                  priceText, isDebugMode, checkingColor, color, lastIndex);
     r.Method("ChangeColor", &VehicleColorManager::ChangeColor);
     r.Method("BuyColor", &VehicleColorManager::BuyColor);
     r.Method("ResetTodefultColor", &VehicleColorManager::ResetTodefultColor);

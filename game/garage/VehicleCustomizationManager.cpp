@@ -169,26 +169,12 @@ void VehicleCustomizationManager::PlaySound(SoundClip clip) const {
 
 void VehicleCustomizationManager::Describe(Reflector& r) {
     r.Computed("selectedVehicle", [] { return selectedVehicle; });
-    r.Field("customizationMode", customizationMode);
-    r.Field("customizationPanels", customizationPanels);
-    r.Field("notEnoughCashPopup", notEnoughCashPopup);
-    r.Field("customizationToggles", customizationToggles);
-    r.Field("speedFillImage", speedFillImage);
-    r.Field("handlingFillImage", handlingFillImage);
-    r.Field("breakFillImage", breakFillImage);
-    r.Field("leftArrow", leftArrow);
-    r.Field("rightArrow", rightArrow);
-    r.Field("vehicles", vehicles);
-    r.Field("Bikes", Bikes);
-    r.Field("vehicleSaveData", vehicleSaveData);
-    r.Field("vehicleDataUnlocker", vehicleDataUnlocker);
-    r.Field("continueButton", continueButton);
-    r.Field("lockedButton", lockedButton);
-    r.Field("priceButton", priceButton);
-    r.Field("bikePriceText", bikePriceText);
+    VELORA_FIELDS(r, customizationMode, customizationPanels, notEnoughCashPopup,
+                  customizationToggles, speedFillImage, handlingFillImage, breakFillImage,
+                  leftArrow, rightArrow, vehicles, Bikes, vehicleSaveData, vehicleDataUnlocker,
+                  continueButton, lockedButton, priceButton, bikePriceText);
     r.Computed("vehicleIndex", [this] { return vehicleIndex; });
-    r.Field("SpawnedVehicle", SpawnedVehicle);
-    r.Field("soundsManager", soundsManager);
+    VELORA_FIELDS(r, SpawnedVehicle, soundsManager);
     r.Method("currentVehicleIndex", [this](int v) { currentVehicleIndex(v); });
     r.Method("ChangeVehicle", &VehicleCustomizationManager::ChangeVehicle);
     r.Method("NextVehicle", &VehicleCustomizationManager::NextVehicle);

@@ -114,19 +114,9 @@ void VehicleInformation::LoadChoices() {
 }
 
 void VehicleInformation::Describe(Reflector& r) {
-    r.Field("vehicleName", vehicleName);
-    r.Field("isVehicleLocked", isVehicleLocked);
-    r.Field("vehiclePrice", vehiclePrice);
-    r.Field("instantiated", instantiated);
-    r.Field("totalVideoToUnlock", totalVideoToUnlock);
-    r.Field("defaultColor", defaultColor);
-    r.Field("vehicleColor", vehicleColor);
-    r.Field("lightColor", lightColor);
-    r.Field("selectedWheelIndex", selectedWheelIndex);
-    r.Field("vehicleStance", vehicleStance);
-    r.Field("vehicleSpeed", vehicleSpeed);
-    r.Field("vehicleHandling", vehicleHandling);
-    r.Field("vehicleBreaking", vehicleBreaking);
+    VELORA_FIELDS(r, vehicleName, isVehicleLocked, vehiclePrice, instantiated, totalVideoToUnlock,
+                  defaultColor, vehicleColor, lightColor, selectedWheelIndex, vehicleStance,
+                  vehicleSpeed, vehicleHandling, vehicleBreaking);
     r.Computed("isVehicleDefaultColor", [this] { return isVehicleDefaultColor(); });
     r.Computed("isVehicleDefaultWheel", [this] { return isVehicleDefaultWheel(); });
     r.Computed("speedUpgradeLevel", [this] { return speedUpgradeLevel(); });

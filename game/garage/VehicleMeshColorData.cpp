@@ -7,8 +7,7 @@
 namespace velora {
 
 void VehicleMeshColorData::Describe(Reflector& r) {
-    r.Field("meshRender", meshRender);
-    r.Field("materialIndexes", materialIndexes);
+    VELORA_FIELDS(r, meshRender, materialIndexes);
 }
 
 }  // namespace velora

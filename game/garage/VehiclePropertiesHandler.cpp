@@ -77,16 +77,11 @@ void VehiclePropertiesHandler::UpdateVehicleValues() {
 }
 
 void VehiclePropertiesHandler::Describe(Reflector& r) {
-    r.Field("vehicleMeshColorData", vehicleMeshColorData);
-    r.Field("shadowProjector", shadowProjector);
-    r.Field("defaultShadowMaterial", defaultShadowMaterial);
-    r.Field("colorShadowMaterial", colorShadowMaterial);
-    r.Field("controllerV3", controllerV3);
+    VELORA_FIELDS(r, vehicleMeshColorData, shadowProjector, defaultShadowMaterial,
+                  colorShadowMaterial, controllerV3);
     r.Computed("defaultVehicleWheel",
                [this] { return defaultVehicleWheel ? defaultVehicleWheel->name : std::string(); });
-    r.Field("shadowSprite", shadowSprite);
-    r.Field("rideWheels", rideWheels);
-    r.Field("rideWheelRadius", rideWheelRadius);
+    VELORA_FIELDS(r, shadowSprite, rideWheels, rideWheelRadius);
     r.Method("ChangeColor", &VehiclePropertiesHandler::ChangeColor);
     r.Method("ChangeShadow", &VehiclePropertiesHandler::ChangeShadow);
     r.Method("ChangeStance", &VehiclePropertiesHandler::ChangeStance);

@@ -83,7 +83,7 @@ void VehicleSaveDataManager::buttonBehaviour(bool value) {
 }
 
 void VehicleSaveDataManager::Describe(Reflector& r) {
-    r.Field("vehicleCustomization", vehicleCustomization);
+    VELORA_FIELDS(r, vehicleCustomization);
     r.Method("Pass_Save_Data", &VehicleSaveDataManager::Pass_Save_Data);
     r.Method("InitialDataPass", &VehicleSaveDataManager::InitialDataPass);
     r.Method("VehicleChanged", &VehicleSaveDataManager::VehicleChanged);

@@ -121,14 +121,8 @@ void VehicleShadowHandler::BuyColor() {
 }
 
 void VehicleShadowHandler::Describe(Reflector& r) {
-    r.Field("vehicleCustomizationManager", vehicleCustomizationManager);
-    r.Field("vehicleLightColors", vehicleLightColors);
-    r.Field("selectedShadow", selectedShadow);
-    r.Field("BuyButton", BuyButton);
-    r.Field("priceText", priceText);
-    r.Field("isDebugMode", isDebugMode);
-    r.Field("color", color);
-    r.Field("lastIndex", lastIndex);
+    VELORA_FIELDS(r, vehicleCustomizationManager, vehicleLightColors, selectedShadow, BuyButton,
+                  priceText, isDebugMode, color, lastIndex);
     r.Method("ChangeColor", &VehicleShadowHandler::ChangeColor);
     r.Method("BuyColor", &VehicleShadowHandler::BuyColor);
     r.Method("ChangeShadowInStart", &VehicleShadowHandler::ChangeShadowInStart);

@@ -68,11 +68,7 @@ void VehicleStanceHandler::BuyStance() {
 }
 
 void VehicleStanceHandler::Describe(Reflector& r) {
-    r.Field("vehicleCustomizationManager", vehicleCustomizationManager);
-    r.Field("slider", slider);
-    r.Field("stancePrice", stancePrice);
-    r.Field("buyButton", buyButton);
-    r.Field("isDebugMode", isDebugMode);
+    VELORA_FIELDS(r, vehicleCustomizationManager, slider, stancePrice, buyButton, isDebugMode);
     r.Method("UpdateStance", &VehicleStanceHandler::UpdateStance);
     r.Method("ChangeStance", &VehicleStanceHandler::ChangeStance);
     r.Method("BuyStance", &VehicleStanceHandler::BuyStance);

@@ -109,21 +109,10 @@ void VehicleUpgradesHandler::Buy(const Track& t) {
 }
 
 void VehicleUpgradesHandler::Describe(Reflector& r) {
-    r.Field("upgrades", upgrades);
-    r.Field("vehicleCustomizationManager", vehicleCustomizationManager);
-    r.Field("speedButton", speedButton);
-    r.Field("handingButton", handingButton);
-    r.Field("breakButton", breakButton);
-    r.Field("speedLevelText", speedLevelText);
-    r.Field("handlingLevelText", handlingLevelText);
-    r.Field("breakHandlingText", breakHandlingText);
-    r.Field("speedPriceText", speedPriceText);
-    r.Field("handlingPriceText", handlingPriceText);
-    r.Field("breakPriceText", breakPriceText);
-    r.Field("speedDots", speedDots);
-    r.Field("handlingDots", handlingDots);
-    r.Field("BrakeDots", BrakeDots);
-    r.Field("isDebugMode", isDebugMode);
+    VELORA_FIELDS(r, upgrades, vehicleCustomizationManager, speedButton, handingButton, breakButton,
+                  speedLevelText, handlingLevelText, breakHandlingText, speedPriceText,
+                  handlingPriceText, breakPriceText, speedDots, handlingDots, BrakeDots,
+                  isDebugMode);
     r.Method("UpdateUpgrades", &VehicleUpgradesHandler::UpdateUpgrades);
     r.Method("UpdateSpeed", &VehicleUpgradesHandler::UpdateSpeed);
     r.Method("UpdateHandling", &VehicleUpgradesHandler::UpdateHandling);

@@ -90,12 +90,8 @@ void VehicleVideoAdUnlocker::DeactivePopUP() {
 }
 
 void VehicleVideoAdUnlocker::Describe(Reflector& r) {
-    r.Field("customizationManager", customizationManager);
-    r.Field("vehicleDataUnlocker", vehicleDataUnlocker);
-    r.Field("ToUnlockText", ToUnlockText);
-    r.Field("watchVideoToUnlock", watchVideoToUnlock);
-    r.Field("notVideoAvail", notVideoAvail);
-    r.Field("notInternetConnected", notInternetConnected);
+    VELORA_FIELDS(r, customizationManager, vehicleDataUnlocker, ToUnlockText, watchVideoToUnlock,
+                  notVideoAvail, notInternetConnected);
     r.Method("UpdateUnlockData", &VehicleVideoAdUnlocker::UpdateUnlockData);
     r.Method("WatchVideoAd", &VehicleVideoAdUnlocker::WatchVideoAd);
     r.Method("VideoCompleted", &VehicleVideoAdUnlocker::VideoCompleted);

@@ -164,12 +164,8 @@ void VehicleWheelHandler::ResetTodefultWheel() {
 }
 
 void VehicleWheelHandler::Describe(Reflector& r) {
-    r.Field("Wheels", Wheels);
-    r.Field("vehicleCustomizationManager", vehicleCustomizationManager);
-    r.Field("BuyButton", BuyButton);
-    r.Field("priceText", priceText);
-    r.Field("isDebugMode", isDebugMode);
-    r.Field("selectedWheel", selectedWheel);
+    VELORA_FIELDS(r, Wheels, vehicleCustomizationManager, BuyButton, priceText, isDebugMode,
+                  selectedWheel);
     r.Method("ChangeWheels", &VehicleWheelHandler::ChangeWheels);
     r.Method("BuyWheel", &VehicleWheelHandler::BuyWheel);
     r.Method("ResetTodefultWheel", &VehicleWheelHandler::ResetTodefultWheel);

@@ -7,9 +7,7 @@ namespace velora {
 
 void WheelData::Describe(Reflector& r) {
     r.Computed("wheel", [this] { return wheel ? wheel->name : std::string(); });
-    r.Field("wheelLockImage", wheelLockImage);
-    r.Field("price", price);
-    r.Field("isWheelLocked", isWheelLocked);
+    VELORA_FIELDS(r, wheelLockImage, price, isWheelLocked);
 }
 
 }  // namespace velora

@@ -6,7 +6,7 @@
 namespace velora {
 
 void vehicleUpgrades::Describe(Reflector& r) {
-    r.Field("price", price);
+    VELORA_FIELDS(r, price);
 }
 
 }  // namespace velora
