@@ -99,8 +99,7 @@ void KeyBindingsPanel::Refresh() {
 }
 
 void KeyBindingsPanel::Describe(Reflector& r) {
-    r.Field("waiting", waiting);
-    r.Field("waitingText", waitingText);
+    VELORA_FIELDS(r, waiting, waitingText);
     r.Method("Listen", &KeyBindingsPanel::Listen);
     r.Method("ResetKeys", &KeyBindingsPanel::ResetKeys);
 }

@@ -376,23 +376,9 @@ void MainMenuManager::GameplayLoaded() {
 void MainMenuManager::Describe(Reflector& r) {
     r.Computed("Instance", [] { return Instance; });
     r.Computed("FromGarage", [] { return FromGarage; });
-    r.Field("panelsData", panelsData);
-    r.Field("panelIndex", panelIndex);
-    r.Field("cashText", cashText);
-    r.Field("soundsManager", soundsManager);
-    r.Field("value", value);
-    r.Field("speed", speed);
-    r.Field("lastPanel", lastPanel);
-    r.Field("indexPanel", indexPanel);
-    r.Field("fromMainMenu", fromMainMenu);
-    r.Field("backButton", backButton);
-    r.Field("bannerPanel", bannerPanel);
-    r.Field("pauseText", pauseText);
-    r.Field("selectiveButton", selectiveButton);
-    r.Field("tutorialObject", tutorialObject);
-    r.Field("storeAddress", storeAddress);
-    r.Field("applicationId", applicationId);
-    r.Field("developerId", developerId);
+    VELORA_FIELDS(r, panelsData, panelIndex, cashText, soundsManager, value, speed, lastPanel,
+                  indexPanel, fromMainMenu, backButton, bannerPanel, pauseText, selectiveButton,
+                  tutorialObject, storeAddress, applicationId, developerId);
     r.Computed("mode", [] { return PlayerPrefHandler::mode; });
     r.Computed("enviroments", [] { return PlayerPrefHandler::enviroments; });
     r.Method("EnableMenuPanel", &MainMenuManager::EnableMenuPanel);

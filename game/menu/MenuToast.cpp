@@ -69,8 +69,7 @@ void MenuToast::Say(const std::string& text, const GameObject* near) {
 }
 
 void MenuToast::Describe(Reflector& r) {
-    r.Field("panel", panel);
-    r.Field("message", message);
+    VELORA_FIELDS(r, panel, message);
     r.Computed("secondsLeft", [this] { return left_ > 0 ? left_ : 0.0f; });
     r.Method("Show", [this](const std::string& text) { Show(text); });
 }

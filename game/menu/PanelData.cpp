@@ -6,8 +6,7 @@
 namespace velora {
 
 void PanelData::Describe(Reflector& r) {
-    r.Field("panelName", panelName);
-    r.Field("panelObject", panelObject);
+    VELORA_FIELDS(r, panelName, panelObject);
 }
 
 }  // namespace velora

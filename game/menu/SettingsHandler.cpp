@@ -165,18 +165,9 @@ void SettingsHandler::DisableDelaySounds() {
 }
 
 void SettingsHandler::Describe(Reflector& r) {
-    r.Field("sfxSlider", sfxSlider);
-    r.Field("musicSlider", musicSlider);
-    r.Field("buttonToggle", buttonToggle);
-    r.Field("steeringToggle", steeringToggle);
-    r.Field("gyroToggle", gyroToggle);
-    r.Field("autoRaceToggle", autoRaceToggle);
-    r.Field("manualRaceToggle", manualRaceToggle);
-    r.Field("soundsManager", soundsManager);
-    r.Field("qualityLevel", qualityLevel);
-    r.Field("delaySoundPlay", delaySoundPlay);
-    r.Field("qualityText", qualityText);
-    r.Field("qualityNames", qualityNames);
+    VELORA_FIELDS(r, sfxSlider, musicSlider, buttonToggle, steeringToggle, gyroToggle,
+                  autoRaceToggle, manualRaceToggle, soundsManager, qualityLevel, delaySoundPlay,
+                  qualityText, qualityNames);
     r.Method("SetSoundVolume", &SettingsHandler::SetSoundVolume);
     r.Method("SetMusicVolume", &SettingsHandler::SetMusicVolume);
     r.Method("SetPlayerControls", &SettingsHandler::SetPlayerControls);

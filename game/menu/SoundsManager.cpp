@@ -27,8 +27,7 @@ std::string Shortest(float value) {
 }  // namespace
 
 void AudioClipData::Describe(Reflector& r) {
-    r.Field("soundClip", soundClip);
-    r.Field("audioClip", audioClip);
+    VELORA_FIELDS(r, soundClip, audioClip);
 }
 
 void SoundsManager::Awake() {
@@ -195,31 +194,16 @@ void SoundsManager::EnableVehicleSounds() {
 }
 
 void SoundsManager::Describe(Reflector& r) {
-    r.Field("audioClipData", audioClipData);
-    r.Field("nearMissVoiceOver", nearMissVoiceOver);
-    r.Field("gameFailedVoiceOVer", gameFailedVoiceOVer);
-    r.Field("gameCompleteVoiceOver", gameCompleteVoiceOver);
-    r.Field("raceStartVoiceOver", raceStartVoiceOver);
+    VELORA_FIELDS(r, audioClipData, nearMissVoiceOver, gameFailedVoiceOVer, gameCompleteVoiceOver,
+                  raceStartVoiceOver);
     r.Computed("MasterMixer", [this] { return MasterMixer ? MasterMixer->ToValue() : Value(); });
-    r.Field("maxVolumeUiSfxAudioMixer", maxVolumeUiSfxAudioMixer);
-    r.Field("maxVolumeSfx3DAudioMixer", maxVolumeSfx3DAudioMixer);
-    r.Field("maxVolumeKoraAudioMixer", maxVolumeKoraAudioMixer);
-    r.Field("maxVolumeMenuMusicAudioMixer", maxVolumeMenuMusicAudioMixer);
-    r.Field("maxVolumeGarageMusicAudioMixer", maxVolumeGarageMusicAudioMixer);
-    r.Field("maxVolumeGameplayMusicAudioMixer", maxVolumeGameplayMusicAudioMixer);
-    r.Field("uiSfxAudioSource", uiSfxAudioSource);
-    r.Field("menuAudioSource", menuAudioSource);
-    r.Field("vehicleSelectionAudioSource", vehicleSelectionAudioSource);
-    r.Field("gameplayAudioSource", gameplayAudioSource);
-    r.Field("maxMenuMusicVolume", maxMenuMusicVolume);
-    r.Field("menuMusicfadeInTime", menuMusicfadeInTime);
-    r.Field("menuMusicfadeOutTime", menuMusicfadeOutTime);
-    r.Field("maxvehicleSelectionMusicVolume", maxvehicleSelectionMusicVolume);
-    r.Field("vehicleSelectionMusicfadeInTime", vehicleSelectionMusicfadeInTime);
-    r.Field("vehicleSelectionMusicfadeOutTime", vehicleSelectionMusicfadeOutTime);
-    r.Field("maxGameplayMusicVolume", maxGameplayMusicVolume);
-    r.Field("gameplayMusicfadeInTime", gameplayMusicfadeInTime);
-    r.Field("gameplayMusicfadeOutTime", gameplayMusicfadeOutTime);
+    VELORA_FIELDS(r, maxVolumeUiSfxAudioMixer, maxVolumeSfx3DAudioMixer, maxVolumeKoraAudioMixer,
+                  maxVolumeMenuMusicAudioMixer, maxVolumeGarageMusicAudioMixer,
+                  maxVolumeGameplayMusicAudioMixer, uiSfxAudioSource, menuAudioSource,
+                  vehicleSelectionAudioSource, gameplayAudioSource, maxMenuMusicVolume,
+                  menuMusicfadeInTime, menuMusicfadeOutTime, maxvehicleSelectionMusicVolume,
+                  vehicleSelectionMusicfadeInTime, vehicleSelectionMusicfadeOutTime,
+                  maxGameplayMusicVolume, gameplayMusicfadeInTime, gameplayMusicfadeOutTime);
 
     r.Method("PlayUISFXAudioClip", &SoundsManager::PlayUISFXAudioClip);
     r.Method("PlayNearMissVoiceOver", &SoundsManager::PlayNearMissVoiceOver);

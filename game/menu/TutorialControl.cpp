@@ -101,15 +101,8 @@ void TutorialControl::HideHighlights() {
 }
 
 void TutorialControl::Describe(Reflector& r) {
-    r.Field("buttons", buttons);
-    r.Field("realButtons", realButtons);
-    r.Field("nextButton", nextButton);
-    r.Field("canvasGroup", canvasGroup);
-    r.Field("deactiveImage", deactiveImage);
-    r.Field("initWait", initWait);
-    r.Field("controls", controls);
-    r.Field("nextCallDelay", nextCallDelay);
-    r.Field("_DailyRewards", _DailyRewards);
+    VELORA_FIELDS(r, buttons, realButtons, nextButton, canvasGroup, deactiveImage, initWait,
+                  controls, nextCallDelay, _DailyRewards);
     r.Method("delayNextButton", &TutorialControl::delayNextButton);
     r.Method("NextButton", &TutorialControl::NextButton);
     r.Method("ActiveButton", &TutorialControl::ActiveButton);

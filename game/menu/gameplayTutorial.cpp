@@ -128,11 +128,7 @@ void gameplayTutorial::nextButton() {
 }
 
 void gameplayTutorial::Describe(Reflector& r) {
-    r.Field("controls", controls);
-    r.Field("handPoint", handPoint);
-    r.Field("mainParent", mainParent);
-    r.Field("count", count);
-    r.Field("goOn", goOn);
+    VELORA_FIELDS(r, controls, handPoint, mainParent, count, goOn);
     r.Method("DelayCall", &gameplayTutorial::DelayCall);
     r.Method("nextButton", &gameplayTutorial::nextButton);
 }

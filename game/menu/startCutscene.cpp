@@ -57,12 +57,7 @@ Routine startCutscene::setPosition() {
 }
 
 void startCutscene::Describe(Reflector& r) {
-    r.Field("startPosition", startPosition);
-    r.Field("mainObject", mainObject);
-    r.Field("players", players);
-    r.Field("bikes", bikes);
-    r.Field("startScene", startScene);
-    r.Field("audioSourcecutscene", audioSourcecutscene);
+    VELORA_FIELDS(r, startPosition, mainObject, players, bikes, startScene, audioSourcecutscene);
     r.Method("setPosition", &startCutscene::setPosition);
 }
 
