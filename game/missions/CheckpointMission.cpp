@@ -61,12 +61,7 @@ void CheckpointMission::PlaceGate(int k) {
 }
 
 void CheckpointMission::Describe(Reflector& r) {
-    r.Field("gate", gate);
-    r.Field("distance", distance);
-    r.Field("checkpoints", checkpoints);
-    r.Field("currentCheckpoint", currentCheckpoint);
-    r.Field("canCheckAgain", canCheckAgain);
-    r.Field("startZ", startZ);
+    VELORA_FIELDS(r, gate, distance, checkpoints, currentCheckpoint, canCheckAgain, startZ);
     r.Method("InitilizeCheckpoints", &CheckpointMission::InitilizeCheckpoints);
     r.Method("CheckpointCollected", &CheckpointMission::CheckpointCollected);
     r.Method("IsLastPoint", &CheckpointMission::IsLastPoint);

@@ -7,7 +7,7 @@
 namespace velora {
 
 void MissionLock::Describe(Reflector& r) {
-    r.Field("missionButton", missionButton);
+    VELORA_FIELDS(r, missionButton);
     r.Computed("missionInformation", [this] { return missionInformation; });
 }
 

@@ -372,29 +372,12 @@ void MissionManager::UpdateObjectiveUI() {
 }
 
 void MissionManager::Describe(Reflector& r) {
-    r.Field("missions", missions);
-    r.Field("endless", endless);
-    r.Field("currentMission", currentMission);
-    r.Field("currentMissionType", currentMissionType);
-    r.Field("selectedMission", selectedMission);
-    r.Field("totalDistance", totalDistance);
-    r.Field("maintainHighSpeedTime", maintainHighSpeedTime);
-    r.Field("overtakesRequired", overtakesRequired);
-    r.Field("overTakeComboRequired", overTakeComboRequired);
-    r.Field("maintainLimitSpeedTime", maintainLimitSpeedTime);
-    r.Field("canDash", canDash);
-    r.Field("missionSuccessStatus", missionSuccessStatus);
-    r.Field("failedReason", failedReason);
-    r.Field("checkpointMission", checkpointMission);
-    r.Field("zun_GamePlayHandler", zun_GamePlayHandler);
-    r.Field("zun_PlayerHandler", zun_PlayerHandler);
-    r.Field("missionStatusFiller", missionStatusFiller);
-    r.Field("checkpoints", checkpoints);
-    r.Field("missionTypeText", missionTypeText);
-    r.Field("brokenScreen", brokenScreen);
-    r.Field("TrafficPooling", TrafficPooling);
-    r.Field("endCutScene", endCutScene);
-    r.Field("positionSets", positionSets);
+    VELORA_FIELDS(r, missions, endless, currentMission, currentMissionType, selectedMission,
+                  totalDistance, maintainHighSpeedTime, overtakesRequired, overTakeComboRequired,
+                  maintainLimitSpeedTime, canDash, missionSuccessStatus, failedReason,
+                  checkpointMission, zun_GamePlayHandler, zun_PlayerHandler, missionStatusFiller,
+                  checkpoints, missionTypeText, brokenScreen, TrafficPooling, endCutScene,
+                  positionSets);
     r.Computed("missionOver", [this] { return missionOver_; });
     r.Method("MissionInfo", &MissionManager::MissionInfo);
     r.Method("UpdatePlayerHandler", &MissionManager::UpdatePlayerHandler);

@@ -118,20 +118,9 @@ void MissionSelectionManager::UpdateMissionDialog(const std::string& missionInfo
 }
 
 void MissionSelectionManager::Describe(Reflector& r) {
-    r.Field("missions", missions);
-    r.Field("selectedState", selectedState);
-    r.Field("completedState", completedState);
-    r.Field("completedSelected", completedSelected);
-    r.Field("missionInformationDialog", missionInformationDialog);
-    r.Field("missionInfo", missionInfo);
-    r.Field("missionReward", missionReward);
-    r.Field("envirnmentText", envirnmentText);
-    r.Field("timeText", timeText);
-    r.Field("directionText", directionText);
-    r.Field("challangeNumberText", challangeNumberText);
-    r.Field("challangeTypeText", challangeTypeText);
-    r.Field("currentLevel", currentLevel);
-    r.Field("lastImage", lastImage);
+    VELORA_FIELDS(r, missions, selectedState, completedState, completedSelected,
+                  missionInformationDialog, missionInfo, missionReward, envirnmentText, timeText,
+                  directionText, challangeNumberText, challangeTypeText, currentLevel, lastImage);
     r.Method("SelectMission", &MissionSelectionManager::SelectMission);
     r.Method("UpdateLevelButtons", &MissionSelectionManager::UpdateLevelButtons);
     r.Method("UpdateLastImage", &MissionSelectionManager::UpdateLastImage);

@@ -56,12 +56,7 @@ void Zun_CountAnimation::Finish() {
 }
 
 void Zun_CountAnimation::Describe(Reflector& r) {
-    r.Field("text", text);
-    r.Field("countingSound", countingSound);
-    r.Field("target", target);
-    r.Field("current", current);
-    r.Field("counting", counting);
-    r.Field("finished", finished);
+    VELORA_FIELDS(r, text, countingSound, target, current, counting, finished);
     r.Method("GetNumber", &Zun_CountAnimation::GetNumber);
 }
 

@@ -378,41 +378,14 @@ void Zun_GameOverPanel::OnDestroy() {
 }
 
 void Zun_GameOverPanel::Describe(Reflector& r) {
-    r.Field("content", content);
-    r.Field("mainBg", mainBg);
-    r.Field("rewardPopUp", rewardPopUp);
-    r.Field("rewardGiven", rewardGiven);
-    r.Field("bannerPanel", bannerPanel);
-    r.Field("playAgain", playAgain);
-    r.Field("playAgainShiney", playAgainShiney);
-    r.Field("nextButton", nextButton);
-    r.Field("totalScore", totalScore);
-    r.Field("totalMoney", totalMoney);
-    r.Field("totalDistance", totalDistance);
-    r.Field("totalNearMiss", totalNearMiss);
-    r.Field("totalOverspeed", totalOverspeed);
-    r.Field("totalOppositeDirection", totalOppositeDirection);
-    r.Field("totalDistanceMoney", totalDistanceMoney);
-    r.Field("totalNearMissMoney", totalNearMissMoney);
-    r.Field("totalOverspeedMoney", totalOverspeedMoney);
-    r.Field("totalOppositeDirectionMoney", totalOppositeDirectionMoney);
-    r.Field("missionTaskMoney", missionTaskMoney);
-    r.Field("missionTaskStatus", missionTaskStatus);
-    r.Field("missionDecription", missionDecription);
-    r.Field("missionTitleText", missionTitleText);
-    r.Field("counter", counter);
-    r.Field("rewardTotalDistance", rewardTotalDistance);
-    r.Field("rewardCashDistance", rewardCashDistance);
-    r.Field("TotalCashEarned", TotalCashEarned);
-    r.Field("count", count);
-    r.Field("skipped", skipped);
-    r.Field("PlayerHandler", PlayerHandler);
-    r.Field("taskRow", taskRow);
-    r.Field("bestRow", bestRow);
-    r.Field("bestCaption", bestCaption);
-    r.Field("bestDistance", bestDistance);
-    r.Field("newRecord", newRecord);
-    r.Field("newRecordText", newRecordText);
+    VELORA_FIELDS(r, content, mainBg, rewardPopUp, rewardGiven, bannerPanel, playAgain,
+                  playAgainShiney, nextButton, totalScore, totalMoney, totalDistance, totalNearMiss,
+                  totalOverspeed, totalOppositeDirection, totalDistanceMoney, totalNearMissMoney,
+                  totalOverspeedMoney, totalOppositeDirectionMoney, missionTaskMoney,
+                  missionTaskStatus, missionDecription, missionTitleText, counter,
+                  rewardTotalDistance, rewardCashDistance, TotalCashEarned, count, skipped,
+                  PlayerHandler, taskRow, bestRow, bestCaption, bestDistance, newRecord,
+                  newRecordText);
     r.Computed("isNewRecord", [this] { return newRecord_; });
     r.Computed("previousBest", [this] { return previousBest_; });
     r.Computed("totalDistanceMoneyMP", [] { return totalDistanceMoneyMP(); });
