@@ -94,15 +94,8 @@ void LifeHandler::EnableAfterTime() {
 }
 
 void LifeHandler::Describe(Reflector& r) {
-    r.Field("instance", instance);
-    r.Field("LevelMaxLifes", LevelMaxLifes);
-    r.Field("EndlessMaxLifes", EndlessMaxLifes);
-    r.Field("MaxLifes", MaxLifes);
-    r.Field("lifeChances", lifeChances);
-    r.Field("displayLifeText", displayLifeText);
-    r.Field("lifePickup", lifePickup);
-    r.Field("canLifeSpawn", canLifeSpawn);
-    r.Field("lifePickupPooling", lifePickupPooling);
+    VELORA_FIELDS(r, instance, LevelMaxLifes, EndlessMaxLifes, MaxLifes, lifeChances,
+                  displayLifeText, lifePickup, canLifeSpawn, lifePickupPooling);
     r.Method("IncreaseLife", &LifeHandler::IncreaseLife);
     r.Method("LifeDecrease", &LifeHandler::LifeDecrease);
     r.Method("ChangeTrafficCarsMass", &LifeHandler::ChangeTrafficCarsMass);

@@ -210,22 +210,10 @@ void Lumo_DailyRewards::AdvanceOneDay() {
 }
 
 void Lumo_DailyRewards::Describe(Reflector& r) {
-    r.Field("rewards", rewards);
-    r.Field("claimedColor", claimedColor);
-    r.Field("unclaimedAvailableColor", unclaimedAvailableColor);
-    r.Field("claimedSprite", claimedSprite);
-    r.Field("rewardReadySprite", rewardReadySprite);
-    r.Field("unclaimedSprite", unclaimedSprite);
-    r.Field("dailyRewardsPanel", dailyRewardsPanel);
-    r.Field("rewardCollectPanel", rewardCollectPanel);
-    r.Field("debugPanel", debugPanel);
-    r.Field("timeDueText", timeDueText);
-    r.Field("popupRewardText", popupRewardText);
-    r.Field("claimBtn", claimBtn);
-    r.Field("currentRewardDay", currentRewardDay);
-    r.Field("isRewardAvailable", isRewardAvailable);
-    r.Field("initOnEnable", initOnEnable);
-    r.Field("isDebug", isDebug);
+    VELORA_FIELDS(r, rewards, claimedColor, unclaimedAvailableColor, claimedSprite,
+                  rewardReadySprite, unclaimedSprite, dailyRewardsPanel, rewardCollectPanel,
+                  debugPanel, timeDueText, popupRewardText, claimBtn, currentRewardDay,
+                  isRewardAvailable, initOnEnable, isDebug);
     r.Computed("debugNowTime", [this] { return debugNowTime.ToString(); });
     r.Method("InitDailyRewards", &Lumo_DailyRewards::InitDailyRewards);
     r.Method("ShowDailyRewardsPanel", &Lumo_DailyRewards::ShowDailyRewardsPanel);

@@ -6,14 +6,8 @@
 namespace velora {
 
 void Lumo_RewardItem::Describe(Reflector& r) {
-    r.Field("day", day);
-    r.Field("rewardName", rewardName);
-    r.Field("rewardImage", rewardImage);
-    r.Field("rewardType", rewardType);
-    r.Field("rewardAmount", rewardAmount);
-    r.Field("playerIndexToUnlock", playerIndexToUnlock);
-    r.Field("claimed", claimed);
-    r.Field("rewardUiObject", rewardUiObject);
+    VELORA_FIELDS(r, day, rewardName, rewardImage, rewardType, rewardAmount, playerIndexToUnlock,
+                  claimed, rewardUiObject);
 }
 
 }  // namespace velora

@@ -36,8 +36,7 @@ void SaveWarning::Update() {
 }
 
 void SaveWarning::Describe(Reflector& r) {
-    r.Field("shown", shown);
-    r.Field("banner", banner);
+    VELORA_FIELDS(r, shown, banner);
 }
 
 }  // namespace velora
