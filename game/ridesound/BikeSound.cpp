@@ -164,20 +164,13 @@ void BikeSound::OnTriggerExit(Collider& other) {
 }
 
 void BikeSound::Describe(Reflector& r) {
-    r.Field("engineSource", engineSource);
-    r.Field("windSource", windSource);
-    r.Field("whooshSource", whooshSource);
-    r.Field("scrapeSource", scrapeSource);
-    r.Field("impactSource", impactSource);
-    r.Field("tyreClip", tyreClip);
-    r.Field("whooshClip", whooshClip);
-    r.Field("crashClip", crashClip);
+    VELORA_FIELDS(r, engineSource, windSource, whooshSource, scrapeSource, impactSource, tyreClip,
+                  whooshClip, crashClip);
     r.Computed("gear", [this] { return note.gear; });
     r.Computed("rpm", [this] { return note.rpm; });
     r.Computed("pitch", [this] { return note.pitch; });
     r.Computed("volume", [this] { return note.volume; });
-    r.Field("barrierContacts", barrierContacts);
-    r.Field("crashHeard", crashHeard);
+    VELORA_FIELDS(r, barrierContacts, crashHeard);
     r.Method("NearMiss", &BikeSound::NearMiss);
     r.Method("BarrierTouched", &BikeSound::BarrierTouched);
     r.Method("BarrierLeft", &BikeSound::BarrierLeft);

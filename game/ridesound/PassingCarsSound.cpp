@@ -59,8 +59,7 @@ void PassingCarsSound::OnDisable() {
 }
 
 void PassingCarsSound::Describe(Reflector& r) {
-    r.Field("dopplerLevel", dopplerLevel);
-    r.Field("traffic", traffic);
+    VELORA_FIELDS(r, dopplerLevel, traffic);
     r.Computed("nearest", [this] {
         Value::Array cars;
         for (const Zun_TrafficCar* car : nearest_)
