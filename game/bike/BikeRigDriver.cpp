@@ -14,8 +14,7 @@ void BikeRigDriver::Update() {
 }
 
 void BikeRigDriver::Describe(Reflector& r) {
-    r.Field("rig", rig);
-    r.Field("controller", controller);
+    VELORA_FIELDS(r, rig, controller);
 }
 
 }  // namespace velora

@@ -17,7 +17,7 @@ void BikeRotations::Start() {
 }
 
 void BikeRotations::Describe(Reflector& r) {
-    r.Field("rb", rb);
+    VELORA_FIELDS(r, rb);
 }
 
 }  // namespace velora

@@ -109,11 +109,7 @@ void CrashTumble::LateUpdate() {
 }
 
 void CrashTumble::Describe(Reflector& r) {
-    r.Field("controller", controller);
-    r.Field("rider", rider);
-    r.Field("riderHold", riderHold);
-    r.Field("thrown", thrown);
-    r.Field("wobbleLeft", wobbleLeft);
+    VELORA_FIELDS(r, controller, rider, riderHold, thrown, wobbleLeft);
     r.Method("Wobble", &CrashTumble::Wobble);
     r.Method("Throw", &CrashTumble::Throw);
 }

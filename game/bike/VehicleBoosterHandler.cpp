@@ -52,10 +52,7 @@ void VehicleBoosterHandler::UpdateModAppierReference() {
 void VehicleBoosterHandler::Describe(Reflector& r) {
     r.Computed("instance", [] { return instance; });
     r.Computed("isBoosterEnabled", [] { return isBoosterEnabled; });
-    r.Field("boosterToCollect", boosterToCollect);
-    r.Field("boosterCollected", boosterCollected);
-    r.Field("_ModApplier", _ModApplier);
-    r.Field("nitroAudioSource", nitroAudioSource);
+    VELORA_FIELDS(r, boosterToCollect, boosterCollected, _ModApplier, nitroAudioSource);
     r.Method("BoosterCollected", &VehicleBoosterHandler::BoosterCollected);
     r.Method("IsBoosterReady", [this] { return IsBoosterReady(); });
     r.Method("EnableNitroAudio", &VehicleBoosterHandler::EnableNitroAudio);

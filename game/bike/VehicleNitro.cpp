@@ -43,13 +43,8 @@ void VehicleNitro::ActivateNitro(float duration, float extraForceAmount,
 }
 
 void VehicleNitro::Describe(Reflector& r) {
-    r.Field("mode", mode);
-    r.Field("forceValue", forceValue);
-    r.Field("maxVelocity", maxVelocity);
-    r.Field("NOS", NOS);
-    r.Field("particleEffect", particleEffect);
-    r.Field("m_rigidBody", m_rigidBody);
-    r.Field("carController", carController);
+    VELORA_FIELDS(r, mode, forceValue, maxVelocity, NOS, particleEffect, m_rigidBody,
+                  carController);
     r.Method("ActivateNitro", &VehicleNitro::ActivateNitro);
     r.Method("DisableNitro", &VehicleNitro::DisableNitro);
 }

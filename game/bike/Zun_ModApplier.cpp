@@ -129,13 +129,8 @@ void Zun_ModApplier::DisableBooster() {
 }
 
 void Zun_ModApplier::Describe(Reflector& r) {
-    r.Field("anim", anim);
-    r.Field("carController", carController);
-    r.Field("rigid", rigid);
-    r.Field("_PlayerHandler", _PlayerHandler);
-    r.Field("highwayBrakingHelper", highwayBrakingHelper);
-    r.Field("isNOSPurchased", isNOSPurchased);
-    r.Field("isTurboPurchased", isTurboPurchased);
+    VELORA_FIELDS(r, anim, carController, rigid, _PlayerHandler, highwayBrakingHelper,
+                  isNOSPurchased, isTurboPurchased);
     r.Field("waitFor", waitFor.waitTime);
     r.Method("UpdateStats", &Zun_ModApplier::UpdateStats);
     r.Method("CheckGroundGap", &Zun_ModApplier::CheckGroundGap);

@@ -426,54 +426,17 @@ void Zun_PlayerHandler::CollectLife() {
 }
 
 void Zun_PlayerHandler::Describe(Reflector& r) {
-    r.Field("carController", carController);
-    r.Field("roadPooling", roadPooling);
-    r.Field("rigid", rigid);
-    r.Field("gameOver", gameOver);
-    r.Field("score", score);
-    r.Field("timeLeft", timeLeft);
-    r.Field("combo", combo);
-    r.Field("maxCombo", maxCombo);
-    r.Field("comboTime", comboTime);
-    r.Field("speed", speed);
-    r.Field("distance", distance);
-    r.Field("highSpeedCurrent", highSpeedCurrent);
-    r.Field("highSpeedTotal", highSpeedTotal);
-    r.Field("maintainSpeedTotal", maintainSpeedTotal);
-    r.Field("opposideDirectionCurrent", opposideDirectionCurrent);
-    r.Field("opposideDirectionTotal", opposideDirectionTotal);
-    r.Field("currentMissionType", currentMissionType);
-    r.Field("isTwoWayMission", isTwoWayMission);
-    r.Field("highspeedTimeRequired", highspeedTimeRequired);
-    r.Field("minSpeedRequired", minSpeedRequired);
-    r.Field("maxSpeedRequired", maxSpeedRequired);
-    r.Field("timeToMaintainSpeed", timeToMaintainSpeed);
-    r.Field("nearMisses", nearMisses);
-    r.Field("hornSource", hornSource);
-    r.Field("mainCamera", mainCamera);
-    r.Field("missionManager", missionManager);
-    r.Field("garageShadow", garageShadow);
-    r.Field("cameraOffSet", cameraOffSet);
-    r.Field("currentcameraFar", currentcameraFar);
-    r.Field("rotationX", rotationX);
-    r.Field("nearClipping", nearClipping);
-    r.Field("brakeInput", brakeInput);
-    r.Field("brakeTorgue", brakeTorgue);
-    r.Field("hitted", hitted);
-    r.Field("canDecreaseLife", canDecreaseLife);
-    r.Field("crashed", crashed);
-    r.Field("meshes", meshes);
-    r.Field("handleCameraMeshes", handleCameraMeshes);
-    r.Field("hitSpawningPartilces", hitSpawningPartilces);
-    r.Field("bombHealth", bombHealth);
-    r.Field("particles", particles);
-    r.Field("winObject", winObject);
-    r.Field("loseObject", loseObject);
-    r.Field("hands", hands);
-    r.Field("healthUp", healthUp);
-    r.Field("tumble", tumble);
+    VELORA_FIELDS(r, carController, roadPooling, rigid, gameOver, score, timeLeft, combo, maxCombo,
+                  comboTime, speed, distance, highSpeedCurrent, highSpeedTotal, maintainSpeedTotal,
+                  opposideDirectionCurrent, opposideDirectionTotal, currentMissionType,
+                  isTwoWayMission, highspeedTimeRequired, minSpeedRequired, maxSpeedRequired,
+                  timeToMaintainSpeed, nearMisses, hornSource, mainCamera, missionManager,
+                  garageShadow, cameraOffSet, currentcameraFar, rotationX, nearClipping, brakeInput,
+                  brakeTorgue, hitted, canDecreaseLife, crashed, meshes, handleCameraMeshes,
+                  hitSpawningPartilces, bombHealth, particles, winObject, loseObject, hands,
+                  healthUp, tumble);
     r.Field("wait", wait.waitTime);
-    r.Field("currentBooster", currentBooster);
+    VELORA_FIELDS(r, currentBooster);
     r.Computed("gameStarted", [this] { return gameStarted(); });
     r.Computed("minimumSpeedForGainScore", [this] { return minimumSpeedForGainScore(); });
     r.Computed("minimumSpeedForHighSpeed", [this] { return minimumSpeedForHighSpeed(); });

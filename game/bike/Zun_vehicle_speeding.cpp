@@ -31,12 +31,7 @@ void Zun_vehicle_speeding::Update() {
 }
 
 void Zun_vehicle_speeding::Describe(Reflector& r) {
-    r.Field("speed", speed);
-    r.Field("MPHRotation", MPHRotation);
-    r.Field("KPHRotaion", KPHRotaion);
-    r.Field("mphrotation", mphrotation);
-    r.Field("kphRotaion", kphRotaion);
-    r.Field("controllerV3", controllerV3);
+    VELORA_FIELDS(r, speed, MPHRotation, KPHRotaion, mphrotation, kphRotaion, controllerV3);
 }
 
 }  // namespace velora

@@ -43,8 +43,7 @@ void particlesControl::Apply() {
 }
 
 void particlesControl::Describe(Reflector& r) {
-    r.Field("particlesystem", particlesystem);
-    r.Field("controllerV3", controllerV3);
+    VELORA_FIELDS(r, particlesystem, controllerV3);
 }
 
 }  // namespace velora

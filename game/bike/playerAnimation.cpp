@@ -56,13 +56,7 @@ void playerAnimation::Update() {
 }
 
 void playerAnimation::Describe(Reflector& r) {
-    r.Field("rightHandPlace", rightHandPlace);
-    r.Field("leftHandPlace", leftHandPlace);
-    r.Field("leftLegIk", leftLegIk);
-    r.Field("rightLegIk", rightLegIk);
-    r.Field("anim", anim);
-    r.Field("modApplier", modApplier);
-    r.Field("value", value);
+    VELORA_FIELDS(r, rightHandPlace, leftHandPlace, leftLegIk, rightLegIk, anim, modApplier, value);
     r.Method("LetGo", &playerAnimation::LetGo);
 }
 

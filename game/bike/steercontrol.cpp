@@ -23,8 +23,7 @@ void steercontrol::Update() {
 }
 
 void steercontrol::Describe(Reflector& r) {
-    r.Field("controllerV3", controllerV3);
-    r.Field("parent", parent);
+    VELORA_FIELDS(r, controllerV3, parent);
 }
 
 }  // namespace velora

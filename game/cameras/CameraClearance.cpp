@@ -63,11 +63,7 @@ bool CameraClearance::Blocked(const Transform* target, const Vector3& at) const 
 }
 
 void CameraClearance::Describe(Reflector& r) {
-    r.Field("margin", margin);
-    r.Field("corridorHalfWidth", corridorHalfWidth);
-    r.Field("recoverSpeed", recoverSpeed);
-    r.Field("maxRaise", maxRaise);
-    r.Field("pivotHeight", pivotHeight);
+    VELORA_FIELDS(r, margin, corridorHalfWidth, recoverSpeed, maxRaise, pivotHeight);
     r.Computed("reach", [this] { return reach_; });
 }
 

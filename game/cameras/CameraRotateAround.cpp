@@ -29,9 +29,7 @@ void CameraRotateAround::Update() {
 }
 
 void CameraRotateAround::Describe(Reflector& r) {
-    r.Field("target", target);
-    r.Field("rotationSpeed", rotationSpeed);
-    r.Field("active", active);
+    VELORA_FIELDS(r, target, rotationSpeed, active);
 }
 
 }  // namespace velora

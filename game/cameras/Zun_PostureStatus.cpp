@@ -29,10 +29,7 @@ void Zun_PostureStatus::LateUpdate() {
 }
 
 void Zun_PostureStatus::Describe(Reflector& r) {
-    r.Field("cam", cam);
-    r.Field("player", player);
-    r.Field("transformOffset", transformOffset);
-    r.Field("rotationOffset", rotationOffset);
+    VELORA_FIELDS(r, cam, player, transformOffset, rotationOffset);
 }
 
 }  // namespace velora

@@ -161,30 +161,10 @@ void camSwitcher::InnerCameraCheck() {
 
 void camSwitcher::Describe(Reflector& r) {
     r.Computed("instance", [] { return instance; });
-    r.Field("backCamera", backCamera);
-    r.Field("aroundCamera", aroundCamera);
-    r.Field("winCamera", winCamera);
-    r.Field("cameraTarget", cameraTarget);
-    r.Field("currentCamera", currentCamera);
-    r.Field("curentCamCount", curentCamCount);
-    r.Field("rotationY", rotationY);
-    r.Field("startZ", startZ);
-    r.Field("init", init);
-    r.Field("GetOffSet", GetOffSet);
-    r.Field("totalCams", totalCams);
-    r.Field("setPosition", setPosition);
-    r.Field("offset", offset);
-    r.Field("currentFar", currentFar);
-    r.Field("TargetOffset", TargetOffset);
-    r.Field("crashed", crashed);
-    r.Field("changed", changed);
-    r.Field("go", go);
-    r.Field("nearClippingPlane", nearClippingPlane);
-    r.Field("farClippingPlane", farClippingPlane);
-    r.Field("controllerV3", controllerV3);
-    r.Field("anglerot", anglerot);
-    r.Field("moveTime", moveTime);
-    r.Field("cameraPassed", cameraPassed);
+    VELORA_FIELDS(r, backCamera, aroundCamera, winCamera, cameraTarget, currentCamera,
+                  curentCamCount, rotationY, startZ, init, GetOffSet, totalCams, setPosition,
+                  offset, currentFar, TargetOffset, crashed, changed, go, nearClippingPlane,
+                  farClippingPlane, controllerV3, anglerot, moveTime, cameraPassed);
     r.Computed("speedFieldOfView", [this] { return speedFieldOfView(); });
     r.Computed("shake", [this] { return shake(); });
     r.Method("Camera_Still", &camSwitcher::Camera_Still);

@@ -16,7 +16,7 @@ void cammove::Update() {
 }
 
 void cammove::Describe(Reflector& r) {
-    r.Field("startMove", startMove);
+    VELORA_FIELDS(r, startMove);
 }
 
 }  // namespace velora

@@ -34,7 +34,7 @@ bool BackKeyButtons::Back() {
 }
 
 void BackKeyButtons::Describe(Reflector& r) {
-    r.Field("buttons", buttons);
+    VELORA_FIELDS(r, buttons);
     r.Method("Back", &BackKeyButtons::Back);
 }
 

@@ -36,7 +36,7 @@ void DesktopPause::BackPressed() {
 }
 
 void DesktopPause::Describe(Reflector& r) {
-    r.Field("run", run);
+    VELORA_FIELDS(r, run);
 }
 
 }  // namespace velora

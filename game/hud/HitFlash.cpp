@@ -50,9 +50,7 @@ void HitFlash::Show(float strength) {
 }
 
 void HitFlash::Describe(Reflector& r) {
-    r.Field("edges", edges);
-    r.Field("peak", peak);
-    r.Field("left", left);
+    VELORA_FIELDS(r, edges, peak, left);
     r.Method("Flash", &HitFlash::Flash);
 }
 

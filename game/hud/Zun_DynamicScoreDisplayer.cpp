@@ -138,13 +138,7 @@ void Zun_DynamicScoreDisplayer::Update() {
 
 void Zun_DynamicScoreDisplayer::Describe(Reflector& r) {
     r.Computed("Instance", [] { return instance_; });
-    r.Field("scoreText", scoreText);
-    r.Field("scoreTexts", scoreTexts);
-    r.Field("index", index);
-    r.Field("lifeTime", lifeTime);
-    r.Field("timer", timer);
-    r.Field("defPos", defPos);
-    r.Field("nearMissSound", nearMissSound);
+    VELORA_FIELDS(r, scoreText, scoreTexts, index, lifeTime, timer, defPos, nearMissSound);
     r.Method("DisplayScore", &Zun_DynamicScoreDisplayer::DisplayScore);
 }
 

@@ -92,10 +92,7 @@ void Zun_OptionsHandler::OptionsMenu(bool state) {
 void Zun_OptionsHandler::ChangeCamera() {}
 
 void Zun_OptionsHandler::Describe(Reflector& r) {
-    r.Field("pausedMenu", pausedMenu);
-    r.Field("pausedButtons", pausedButtons);
-    r.Field("optionsMenu", optionsMenu);
-    r.Field("optionsMenu_PP", optionsMenu_PP);
+    VELORA_FIELDS(r, pausedMenu, pausedButtons, optionsMenu, optionsMenu_PP);
     r.Method("OnPaused", &Zun_OptionsHandler::OnPaused);
     r.Method("OnResumed", &Zun_OptionsHandler::OnResumed);
     r.Method("PauseGame", &Zun_OptionsHandler::PauseGame);

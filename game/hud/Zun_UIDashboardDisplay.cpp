@@ -139,28 +139,10 @@ void Zun_UIDashboardDisplay::Tick(bool warning) {
 }
 
 void Zun_UIDashboardDisplay::Describe(Reflector& r) {
-    r.Field("player", player);
-    r.Field("score", score);
-    r.Field("timeLeft", timeLeft);
-    r.Field("combo", combo);
-    r.Field("speed", speed);
-    r.Field("distance", distance);
-    r.Field("highSpeed", highSpeed);
-    r.Field("oppositeDirection", oppositeDirection);
-    r.Field("bombSlider", bombSlider);
-    r.Field("comboMImage", comboMImage);
-    r.Field("highSpeedImage", highSpeedImage);
-    r.Field("oppositeDirectionImage", oppositeDirectionImage);
-    r.Field("timeAttackImage", timeAttackImage);
-    r.Field("comboDefPos", comboDefPos);
-    r.Field("highSpeedDefPos", highSpeedDefPos);
-    r.Field("oppositeDirectionDefPos", oppositeDirectionDefPos);
-    r.Field("bombDefPos", bombDefPos);
-    r.Field("bombRect", bombRect);
-    r.Field("levelnum", levelnum);
-    r.Field("counterAudioSource", counterAudioSource);
-    r.Field("timmerDefaultColor", timmerDefaultColor);
-    r.Field("timeL", timeL);
+    VELORA_FIELDS(r, player, score, timeLeft, combo, speed, distance, highSpeed, oppositeDirection,
+                  bombSlider, comboMImage, highSpeedImage, oppositeDirectionImage, timeAttackImage,
+                  comboDefPos, highSpeedDefPos, oppositeDirectionDefPos, bombDefPos, bombRect,
+                  levelnum, counterAudioSource, timmerDefaultColor, timeL);
     r.Method("EnableAudioSorce", &Zun_UIDashboardDisplay::EnableAudioSorce);
     r.Method("DisableAudioSource", &Zun_UIDashboardDisplay::DisableAudioSource);
 }

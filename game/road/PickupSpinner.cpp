@@ -17,7 +17,7 @@ void PickupSpinner::Update() {
 }
 
 void PickupSpinner::Describe(Reflector& r) {
-    r.Field("degreesPerSecond", degreesPerSecond);
+    VELORA_FIELDS(r, degreesPerSecond);
 }
 
 }  // namespace velora

@@ -15,8 +15,7 @@ void Rotator::Update() {
 }
 
 void Rotator::Describe(Reflector& r) {
-    r.Field("AngleRotation", AngleRotation);
-    r.Field("speed", speed);
+    VELORA_FIELDS(r, AngleRotation, speed);
 }
 
 }  // namespace velora

@@ -67,9 +67,7 @@ void Zun_BarrierCollisionProtector::ForbiddenContact() {
 }
 
 void Zun_BarrierCollisionProtector::Describe(Reflector& r) {
-    r.Field("collisionSide", collisionSide);
-    r.Field("playerRigid", playerRigid);
-    r.Field("canDash", canDash);
+    VELORA_FIELDS(r, collisionSide, playerRigid, canDash);
 }
 
 }  // namespace velora

@@ -13,7 +13,7 @@
 namespace velora {
 
 void Zun_RoadPooling::RoadObjects::Describe(Reflector& r) {
-    r.Field("roadObject", roadObject);
+    VELORA_FIELDS(r, roadObject);
 }
 
 void Zun_RoadPooling::Start() {
@@ -114,18 +114,8 @@ void Zun_RoadPooling::AnimateRoads() {
 }
 
 void Zun_RoadPooling::Describe(Reflector& r) {
-    r.Field("reference", reference);
-    r.Field("animateNow", animateNow);
-    r.Field("roadAmountInPool", roadAmountInPool);
-    r.Field("roadLength", roadLength);
-    r.Field("automaticRoadLength", automaticRoadLength);
-    r.Field("manualRoadLength", manualRoadLength);
-    r.Field("asphaltLayer", asphaltLayer);
-    r.Field("roadObjects", roadObjects);
-    r.Field("roads", roads);
-    r.Field("roadWidth", roadWidth);
-    r.Field("index", index);
-    r.Field("main", main);
+    VELORA_FIELDS(r, reference, animateNow, roadAmountInPool, roadLength, automaticRoadLength,
+                  manualRoadLength, asphaltLayer, roadObjects, roads, roadWidth, index, main);
     r.Computed("wait", [this] { return wait.waitTime; });
     r.Computed("initWait", [this] { return initWait.waitTime; });
     r.Method("GetRoadLength", &Zun_RoadPooling::GetRoadLength);

@@ -146,18 +146,9 @@ void GameplayHandler::ConnectLives(LifeHandler& lives) {
 
 void GameplayHandler::Describe(Reflector& r) {
     r.Computed("instance", [] { return instance; });
-    r.Field("trafficPooling", trafficPooling);
-    r.Field("lifePickupPooling", lifePickupPooling);
-    r.Field("enableObjectOnGameStart", enableObjectOnGameStart);
-    r.Field("coinsText", coinsText);
-    r.Field("coinsPickupPopup", coinsPickupPopup);
-    r.Field("raceButton", raceButton);
-    r.Field("steeringWheel", steeringWheel);
-    r.Field("steeringButtons", steeringButtons);
-    r.Field("snow", snow);
-    r.Field("tutorialControl", tutorialControl);
-    r.Field("soundsManager", soundsManager);
-    r.Field("env_select", env_select);
+    VELORA_FIELDS(r, trafficPooling, lifePickupPooling, enableObjectOnGameStart, coinsText,
+                  coinsPickupPopup, raceButton, steeringWheel, steeringButtons, snow,
+                  tutorialControl, soundsManager, env_select);
     r.Field("wait", wait.waitTime);
     r.Method("UpdateCoins", &GameplayHandler::UpdateCoins);
     r.Method("EnableCoinsPickupPopup", &GameplayHandler::EnableCoinsPickupPopup);

@@ -17,8 +17,7 @@ void LightSeetings::ApplyIntensity() {
 }
 
 void LightSeetings::Describe(Reflector& r) {
-    r.Field("usedLight", usedLight);
-    r.Field("intensity", intensity);
+    VELORA_FIELDS(r, usedLight, intensity);
     r.Method("ApplyIntensity", &LightSeetings::ApplyIntensity);
 }
 

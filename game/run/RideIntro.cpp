@@ -31,8 +31,7 @@ Routine RideIntro::Play() {
 }
 
 void RideIntro::Describe(Reflector& r) {
-    r.Field("duration", duration);
-    r.Field("rideBeginsAt", rideBeginsAt);
+    VELORA_FIELDS(r, duration, rideBeginsAt);
 }
 
 }  // namespace velora

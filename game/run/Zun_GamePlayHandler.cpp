@@ -333,25 +333,10 @@ Zun_PlayerHandler* Zun_GamePlayHandler::playerHandler() const {
 
 void Zun_GamePlayHandler::Describe(Reflector& r) {
     r.Computed("Instance", [] { return instance_; });
-    r.Field("dayOrNight", dayOrNight);
-    r.Field("mode", mode);
-    r.Field("selectedModeIndex", selectedModeIndex);
-    r.Field("gameplayCanvas", gameplayCanvas);
-    r.Field("spawnLocation", spawnLocation);
-    r.Field("player", player);
-    r.Field("selectedCarIndex", selectedCarIndex);
-    r.Field("minimumSpeed", minimumSpeed);
-    r.Field("gameStarted", gameStarted);
-    r.Field("paused", paused);
-    r.Field("totalPlayedCount", totalPlayedCount);
-    r.Field("newRecord", newRecord);
-    r.Field("previousBest", previousBest);
-    r.Field("gameplaySoundtrack", gameplaySoundtrack);
-    r.Field("camswitcher", camswitcher);
-    r.Field("_UIController", _UIController);
-    r.Field("startCutScene", startCutScene);
-    r.Field("endCutScene", endCutScene);
-    r.Field("mainControls", mainControls);
+    VELORA_FIELDS(r, dayOrNight, mode, selectedModeIndex, gameplayCanvas, spawnLocation, player,
+                  selectedCarIndex, minimumSpeed, gameStarted, paused, totalPlayedCount, newRecord,
+                  previousBest, gameplaySoundtrack, camswitcher, _UIController, startCutScene,
+                  endCutScene, mainControls);
     r.Method("SpawnCar", &Zun_GamePlayHandler::SpawnCar);
     r.Method("WaitForGameStart", &Zun_GamePlayHandler::WaitForGameStart);
     r.Method("ChangeSelectedModeIndex", &Zun_GamePlayHandler::ChangeSelectedModeIndex);

@@ -6,12 +6,7 @@
 namespace velora {
 
 void TrafficCars::Describe(Reflector& r) {
-    r.Field("name", name);
-    r.Field("kind", kind);
-    r.Field("frequence", frequence);
-    r.Field("share", share);
-    r.Field("speedMultiply", speedMultiply);
-    r.Field("bodySize", bodySize);
+    VELORA_FIELDS(r, name, kind, frequence, share, speedMultiply, bodySize);
     r.Computed("trafficCar", [this] { return trafficCar.name; });
 }
 

@@ -292,31 +292,11 @@ void Zun_TrafficCar::OnCollisionEnter(const Collision&) {
 }
 
 void Zun_TrafficCar::Describe(Reflector& r) {
-    r.Field("rigid", rigid);
-    r.Field("bodyCollider", bodyCollider);
-    r.Field("triggerCollider", triggerCollider);
-    r.Field("immobilized", immobilized);
-    r.Field("changingLines", changingLines);
-    r.Field("currentLine", currentLine);
-    r.Field("distance", distance);
-    r.Field("steeringAngle", steeringAngle);
-    r.Field("headlightsOn", headlightsOn);
-    r.Field("brakingOn", brakingOn);
-    r.Field("signalsOn", signalsOn);
-    r.Field("signalTimer", signalTimer);
-    r.Field("spawnProtection", spawnProtection);
-    r.Field("nearPass", nearPass);
-    r.Field("speedMultiply", speedMultiply);
-    r.Field("engineSound", engineSound);
-    r.Field("engineSoundSource", engineSoundSource);
-    r.Field("audioMixer", audioMixer);
-    r.Field("wheelModels", wheelModels);
-    r.Field("wheelRotation", wheelRotation);
-    r.Field("headLights", headLights);
-    r.Field("brakeLights", brakeLights);
-    r.Field("signalLights", signalLights);
-    r.Field("controlwait", controlwait);
-    r.Field("pool", pool);
+    VELORA_FIELDS(r, rigid, bodyCollider, triggerCollider, immobilized, changingLines, currentLine,
+                  distance, steeringAngle, headlightsOn, brakingOn, signalsOn, signalTimer,
+                  spawnProtection, nearPass, speedMultiply, engineSound, engineSoundSource,
+                  audioMixer, wheelModels, wheelRotation, headLights, brakeLights, signalLights,
+                  controlwait, pool);
     r.Method("OnReAligned", &Zun_TrafficCar::OnReAligned);
     r.Method("SpeedUp", &Zun_TrafficCar::SpeedUp);
     r.Method("ChangeLines", &Zun_TrafficCar::ChangeLines);

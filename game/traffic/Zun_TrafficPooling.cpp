@@ -168,18 +168,12 @@ void Zun_TrafficPooling::DisableObjects() {
 
 void Zun_TrafficPooling::Describe(Reflector& r) {
     r.Computed("Instance", [] { return instance_; });
-    r.Field("reference", reference);
-    r.Field("linesSet", linesSet);
-    r.Field("lines", lines);
-    r.Field("main", main);
+    VELORA_FIELDS(r, reference, linesSet, lines, main);
     r.Computed("initwait", [this] { return initwait.seconds; });
-    r.Field("trafficCars", trafficCars);
-    r.Field("_trafficCars", _trafficCars);
-    r.Field("farDistance", farDistance);
-    r.Field("carsPerKilometre", carsPerKilometre);
+    VELORA_FIELDS(r, trafficCars, _trafficCars, farDistance, carsPerKilometre);
     r.Computed("PoolSize", [this] { return PoolSize(); });
     r.Computed("animateNow", [this] { return animateNow(); });
-    r.Field("mode", mode);
+    VELORA_FIELDS(r, mode);
     r.Method("Assign_Lines", &Zun_TrafficPooling::Assign_Lines);
     r.Method("CreateTraffic", &Zun_TrafficPooling::CreateTraffic);
     r.Method("AnimateTraffic", &Zun_TrafficPooling::AnimateTraffic);

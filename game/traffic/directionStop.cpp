@@ -25,7 +25,7 @@ void directionStop::OnCollisionEnter(const Collision& col) {
 }
 
 void directionStop::Describe(Reflector& r) {
-    r.Field("playerHandler", playerHandler);
+    VELORA_FIELDS(r, playerHandler);
 }
 
 }  // namespace velora
