@@ -100,9 +100,7 @@ void RideCamera::NextView() {
 }
 
 void RideCamera::Describe(Reflector& r) {
-    r.Field("run", run);
-    r.Field("switcher", switcher);
-    r.Field("road", road);
+    VELORA_FIELDS(r, run, switcher, road);
     r.Computed("released", [this] { return released_; });
     r.Method("NextView", &RideCamera::NextView);
 }

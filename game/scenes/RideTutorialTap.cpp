@@ -18,9 +18,7 @@ void RideTutorialTap::OnPointerUp() {
 }
 
 void RideTutorialTap::Describe(Reflector& r) {
-    r.Field("control", control);
-    r.Field("tutorial", tutorial);
-    r.Field("interactable", interactable);
+    VELORA_FIELDS(r, control, tutorial, interactable);
 }
 
 }  // namespace velora
