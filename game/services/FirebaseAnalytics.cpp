@@ -68,7 +68,7 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
 
 void FirebaseAnalytics::Describe(Reflector& r) {
     r.Computed("instance", [] { return instance; });
-    r.Field("isReady", isReady);
+    VELORA_FIELDS(r, isReady);
     r.Computed("wait", [] { return wait.waitTime; });
     r.Method("Event", [](std::string name, std::string parameterName, std::string value) {
         Event(name, parameterName, value);
