@@ -192,29 +192,12 @@ AutoPilot::RideResult AutoPilot::Snapshot() const {
 }
 
 void AutoPilot::RideResult::Describe(Reflector& r) {
-    r.Field("outcome", outcome);
-    r.Field("mission", mission);
-    r.Field("challenge", challenge);
-    r.Field("type", type);
-    r.Field("failedReason", failedReason);
-    r.Field("distance", distance);
-    r.Field("score", score);
-    r.Field("nearMisses", nearMisses);
-    r.Field("highSpeedTime", highSpeedTime);
-    r.Field("oncomingTime", oncomingTime);
-    r.Field("livesLeft", livesLeft);
-    r.Field("coinsCollected", coinsCollected);
-    r.Field("coinsPaid", coinsPaid);
+    VELORA_FIELDS(r, outcome, mission, challenge, type, failedReason, distance, score, nearMisses,
+                  highSpeedTime, oncomingTime, livesLeft, coinsCollected, coinsPaid);
 }
 
 void AutoPilot::Describe(Reflector& r) {
-    r.Field("endless", endless);
-    r.Field("twoWay", twoWay);
-    r.Field("level", level);
-    r.Field("consentAnswered", consentAnswered);
-    r.Field("rideRequested", rideRequested);
-    r.Field("riderAdded", riderAdded);
-    r.Field("rideOver", rideOver);
+    VELORA_FIELDS(r, endless, twoWay, level, consentAnswered, rideRequested, riderAdded, rideOver);
     r.Computed("result", [this] { return Result(); });
     r.Computed("done", [this] { return done(); });
 }

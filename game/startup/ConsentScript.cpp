@@ -66,13 +66,9 @@ Routine ConsentScript::loadScene(float wait) {
 }
 
 void ConsentScript::Describe(Reflector& r) {
-    r.Field("dialog", dialog);
-    r.Field("loadingScreen", loadingScreen);
-    r.Field("PrivacyPolicyLink", PrivacyPolicyLink);
-    r.Field("TermConditionsLink", TermConditionsLink);
-    r.Field("NextSceneIndex", NextSceneIndex);
+    VELORA_FIELDS(r, dialog, loadingScreen, PrivacyPolicyLink, TermConditionsLink, NextSceneIndex);
     r.Computed("waitsecond", [this] { return waitsecond.waitTime; });
-    r.Field("soundsManager", soundsManager);
+    VELORA_FIELDS(r, soundsManager);
     r.Method("Yes", &ConsentScript::Yes);
     r.Method("No", &ConsentScript::No);
     r.Method("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy);

@@ -22,8 +22,7 @@ Routine EnableComponentsInOrder::Reveal() {
 }
 
 void EnableComponentsInOrder::Describe(Reflector& r) {
-    r.Field("componentsToEnableWithDelay", componentsToEnableWithDelay);
-    r.Field("delayValue", delayValue);
+    VELORA_FIELDS(r, componentsToEnableWithDelay, delayValue);
 }
 
 void autoClose::OnEnable() {
@@ -35,7 +34,7 @@ void autoClose::OnEnable() {
 void autoClose::CloseObject() { gameObject()->SetActive(false); }
 
 void autoClose::Describe(Reflector& r) {
-    r.Field("time", time);
+    VELORA_FIELDS(r, time);
     r.Method("CloseObject", &autoClose::CloseObject);
 }
 

@@ -21,10 +21,11 @@ void L_CompleteCutscene::OnEnable() {
 }
 
 void L_CompleteCutscene::env::Describe(Reflector& r) {
-    r.Field("enviroment", enviroment);
-    r.Field("players", players);
+    VELORA_FIELDS(r, enviroment, players);
 }
 
-void L_CompleteCutscene::Describe(Reflector& r) { r.Field("envs", envs); }
+void L_CompleteCutscene::Describe(Reflector& r) {
+    VELORA_FIELDS(r, envs);
+}
 
 }  // namespace velora

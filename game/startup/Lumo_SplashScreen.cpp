@@ -30,8 +30,7 @@ void Lumo_SplashScreen::ShowOpenApp() {
 }
 
 void Lumo_SplashScreen::Describe(Reflector& r) {
-    r.Field("WaitTime", WaitTime);
-    r.Field("fromSplashScreen", fromSplashScreen);
+    VELORA_FIELDS(r, WaitTime, fromSplashScreen);
     r.Method("StartGame", &Lumo_SplashScreen::StartGame);
     r.Method("ShowOpenApp", &Lumo_SplashScreen::ShowOpenApp);
 }

@@ -103,12 +103,9 @@ Routine SceneHandler::ShowProgress() {
 }
 
 void SceneHandler::Describe(Reflector& r) {
-    r.Field("Instance", Instance);
-    r.Field("LoadSceneIndex", LoadSceneIndex);
-    r.Field("UnloadSceneIndex", UnloadSceneIndex);
-    r.Field("scenesIndexes", scenesIndexes);
+    VELORA_FIELDS(r, Instance, LoadSceneIndex, UnloadSceneIndex, scenesIndexes);
     r.Computed("scenesToLoad", [this] { return static_cast<int>(scenesToLoad.size()); });
-    r.Field("spriteFillAmount", spriteFillAmount);
+    VELORA_FIELDS(r, spriteFillAmount);
     r.Method("LoadScene", [this] { LoadScene(); });
     r.Method("UnLoadScene", [this] { UnLoadScene(); });
     r.Method("LoadScene", [this](int i) { LoadScene(i); });

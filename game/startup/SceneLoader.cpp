@@ -63,9 +63,7 @@ Routine SceneLoader::LoadSceneNow(int index) {
 }
 
 void SceneLoader::Describe(Reflector& r) {
-    r.Field("Instance", Instance);
-    r.Field("fillImage", fillImage);
-    r.Field("wait", wait);
+    VELORA_FIELDS(r, Instance, fillImage, wait);
     r.Method("LoadNewScene", &SceneLoader::LoadNewScene);
 }
 
