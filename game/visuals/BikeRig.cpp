@@ -18,10 +18,7 @@ void BikeRig::LateUpdate() {
 }
 
 void BikeRig::Describe(Reflector& r) {
-    r.Field("speed", speed);
-    r.Field("wheelRadius", wheelRadius);
-    r.Field("frontWheel", frontWheel);
-    r.Field("rearWheel", rearWheel);
+    VELORA_FIELDS(r, speed, wheelRadius, frontWheel, rearWheel);
     r.Computed("wheelAngle", [this] { return wheelAngle_; });
 }
 

@@ -80,7 +80,7 @@ void Horizon::LateUpdate() {
 }
 
 void Horizon::Describe(Reflector& r) {
-    r.Field("follow", follow);
+    VELORA_FIELDS(r, follow);
 }
 
 }  // namespace velora

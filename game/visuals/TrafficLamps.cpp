@@ -51,13 +51,7 @@ void TrafficLamps::LateUpdate() {
 }
 
 void TrafficLamps::Describe(Reflector& r) {
-    r.Field("body", body);
-    r.Field("headSlot", headSlot);
-    r.Field("tailSlot", tailSlot);
-    r.Field("headLights", headLights);
-    r.Field("brakeLights", brakeLights);
-    r.Field("beam", beam);
-    r.Field("beamAlpha", beamAlpha);
+    VELORA_FIELDS(r, body, headSlot, tailSlot, headLights, brakeLights, beam, beamAlpha);
 }
 
 }  // namespace velora
