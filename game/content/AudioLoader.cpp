@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/content/AssetReader.hpp"
+#include "engine/core/Reflect.hpp"
 
 namespace velora {
 
@@ -167,6 +168,12 @@ SoundFiles LoadSounds() {
     return s;
 }
 }  // namespace
+
+void MixerCeilings::Describe(Reflector& r) {
+    VELORA_FIELDS(r, maxVolumeUiSfxAudioMixer, maxVolumeSfx3DAudioMixer, maxVolumeKoraAudioMixer,
+                  maxVolumeMenuMusicAudioMixer, maxVolumeGarageMusicAudioMixer,
+                  maxVolumeGameplayMusicAudioMixer);
+}
 
 AudioLoader::Loaded AudioLoader::Load() {
     const char* file = "audio.json";

@@ -8,6 +8,8 @@
 
 namespace velora {
 
+class Reflector;
+
 struct MixerGroupSettings {
     std::string name;
     float volume = 0;  // dB
@@ -32,6 +34,8 @@ struct MixerCeilings {
     float maxVolumeMenuMusicAudioMixer = 0;
     float maxVolumeGarageMusicAudioMixer = 0;
     float maxVolumeGameplayMusicAudioMixer = 0;
+
+    void Describe(Reflector& r);
 };
 
 struct SoundPlayerSettings {

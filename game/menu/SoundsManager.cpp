@@ -168,15 +168,15 @@ void SoundsManager::SetChannel(const char* parameter, float volume, float ceilin
 }
 
 void SoundsManager::ChangeSFXVolume(float volume) {
-    SetChannel("volume_UISFX", volume, maxVolumeUiSfxAudioMixer);
-    SetChannel("volume_3dSFX", volume, maxVolumeSfx3DAudioMixer);
-    SetChannel("volume_Kora", volume, maxVolumeKoraAudioMixer);
+    SetChannel("volume_UISFX", volume, ceilings.maxVolumeUiSfxAudioMixer);
+    SetChannel("volume_3dSFX", volume, ceilings.maxVolumeSfx3DAudioMixer);
+    SetChannel("volume_Kora", volume, ceilings.maxVolumeKoraAudioMixer);
 }
 
 void SoundsManager::ChangeMusicVolume(float volume) {
-    SetChannel("volume_MenuMusic", volume, maxVolumeMenuMusicAudioMixer);
-    SetChannel("volume_GarageMusic", volume, maxVolumeGarageMusicAudioMixer);
-    SetChannel("volume_GameplayMusic", volume, maxVolumeGameplayMusicAudioMixer);
+    SetChannel("volume_MenuMusic", volume, ceilings.maxVolumeMenuMusicAudioMixer);
+    SetChannel("volume_GarageMusic", volume, ceilings.maxVolumeGarageMusicAudioMixer);
+    SetChannel("volume_GameplayMusic", volume, ceilings.maxVolumeGameplayMusicAudioMixer);
 }
 
 void SoundsManager::ResumeSFXVolume() {
@@ -190,18 +190,17 @@ void SoundsManager::DisableVehicleSounds() {
 // Through the same mapping as ChangeSFXVolume: taking the setting as raw decibels would put
 // the channel above its ceiling after every pause.
 void SoundsManager::EnableVehicleSounds() {
-    SetChannel("volume_Kora", PlayerPrefHandler::sfxVolume(), maxVolumeKoraAudioMixer);
+    SetChannel("volume_Kora", PlayerPrefHandler::sfxVolume(), ceilings.maxVolumeKoraAudioMixer);
 }
 
 void SoundsManager::Describe(Reflector& r) {
     VELORA_FIELDS(r, audioClipData, nearMissVoiceOver, gameFailedVoiceOVer, gameCompleteVoiceOver,
                   raceStartVoiceOver);
     r.Computed("MasterMixer", [this] { return MasterMixer ? MasterMixer->ToValue() : Value(); });
-    VELORA_FIELDS(r, maxVolumeUiSfxAudioMixer, maxVolumeSfx3DAudioMixer, maxVolumeKoraAudioMixer,
-                  maxVolumeMenuMusicAudioMixer, maxVolumeGarageMusicAudioMixer,
-                  maxVolumeGameplayMusicAudioMixer, uiSfxAudioSource, menuAudioSource,
-                  vehicleSelectionAudioSource, gameplayAudioSource, maxMenuMusicVolume,
-                  menuMusicfadeInTime, menuMusicfadeOutTime, maxvehicleSelectionMusicVolume,
+    r.Flatten(ceilings);
+    VELORA_FIELDS(r, uiSfxAudioSource, menuAudioSource, vehicleSelectionAudioSource,
+                  gameplayAudioSource, maxMenuMusicVolume, menuMusicfadeInTime,
+                  menuMusicfadeOutTime, maxvehicleSelectionMusicVolume,
                   vehicleSelectionMusicfadeInTime, vehicleSelectionMusicfadeOutTime,
                   maxGameplayMusicVolume, gameplayMusicfadeInTime, gameplayMusicfadeOutTime);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "game/content/AudioLoader.hpp"
 #include "game/menu/SoundClip.hpp"
 
 namespace velora {
@@ -35,12 +36,7 @@ class SoundsManager final : public Component {
     std::vector<AudioClip*> raceStartVoiceOver;
     std::shared_ptr<AudioMixer> MasterMixer;  // an asset, shared with any duplicate
 
-    float maxVolumeUiSfxAudioMixer = 0;
-    float maxVolumeSfx3DAudioMixer = 0;
-    float maxVolumeKoraAudioMixer = 0;
-    float maxVolumeMenuMusicAudioMixer = 0;
-    float maxVolumeGarageMusicAudioMixer = 0;
-    float maxVolumeGameplayMusicAudioMixer = 0;
+    MixerCeilings ceilings;
 
     AudioSource* uiSfxAudioSource = nullptr;
     AudioSource* menuAudioSource = nullptr;

@@ -47,22 +47,13 @@ AudioSource* Player(GameObject* manager, const char* name, const SoundPlayerSett
     return s;
 }
 
-void SetCeilings(SoundsManager& m, const MixerCeilings& c) {
-    m.maxVolumeUiSfxAudioMixer = c.maxVolumeUiSfxAudioMixer;
-    m.maxVolumeSfx3DAudioMixer = c.maxVolumeSfx3DAudioMixer;
-    m.maxVolumeKoraAudioMixer = c.maxVolumeKoraAudioMixer;
-    m.maxVolumeMenuMusicAudioMixer = c.maxVolumeMenuMusicAudioMixer;
-    m.maxVolumeGarageMusicAudioMixer = c.maxVolumeGarageMusicAudioMixer;
-    m.maxVolumeGameplayMusicAudioMixer = c.maxVolumeGameplayMusicAudioMixer;
-}
-
 GameObject* Build() {
     const AudioLoader::Loaded& audio = GameContent::Get().audio;
     const SoundFiles& files = audio.sounds;
     GameObject* o = GameObject::Create("SoundsManager");
     SoundsManager* m = o->AddComponent<SoundsManager>();
     m->MasterMixer = MasterMixerAsset(audio.mixer);
-    SetCeilings(*m, audio.ceilings);
+    m->ceilings = audio.ceilings;
     for (std::size_t i = 0; i < files.soundClips.size(); ++i)
         m->audioClipData.push_back({static_cast<SoundClip>(i), Clip(files.soundClips[i])});
     m->nearMissVoiceOver = Clips(files.nearMissVoiceOver);

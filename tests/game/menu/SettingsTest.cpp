@@ -65,7 +65,8 @@ TEST_F(SettingsTest, MovingAVolumeSliderChangesTheMixerAndStoresTheValueAtOnce) 
     SoundsManager* sounds = SoundsManager::Instance;
     FindByPath("MenuCanvas/SettingPanel/SfxSlider")->GetComponent<Slider>()->SetValue(-40);
     EXPECT_FLOAT_EQ(PlayerPrefHandler::sfxVolume(), -40);
-    EXPECT_FLOAT_EQ(Level("volume_UISFX"), 0.5f * (sounds->maxVolumeUiSfxAudioMixer + 80) - 80);
+    EXPECT_FLOAT_EQ(Level("volume_UISFX"),
+                    0.5f * (sounds->ceilings.maxVolumeUiSfxAudioMixer + 80) - 80);
     FindByPath("MenuCanvas/SettingPanel/MusicSlider")->GetComponent<Slider>()->SetValue(-80);
     EXPECT_FLOAT_EQ(PlayerPrefHandler::musicVolume(), -80);
     EXPECT_FLOAT_EQ(Level("volume_MenuMusic"), -80);

@@ -40,12 +40,7 @@ TEST_F(SoundsManagerTest, TwoScenesWithASoundManagerLeaveExactlyTheFirst) {
 
 // Distinct ceilings, so a channel set from the wrong one shows.
 void SetCeilings(SoundsManager& m) {
-    m.maxVolumeUiSfxAudioMixer = -1;
-    m.maxVolumeSfx3DAudioMixer = -3;
-    m.maxVolumeKoraAudioMixer = -7;
-    m.maxVolumeMenuMusicAudioMixer = -12;
-    m.maxVolumeGarageMusicAudioMixer = -20;
-    m.maxVolumeGameplayMusicAudioMixer = -30;
+    m.ceilings = {-1, -3, -7, -12, -20, -30};
 }
 
 struct Channel {
@@ -105,7 +100,7 @@ TEST_F(SoundsManagerTest, StoredVolumesAreAppliedWhenTheManagerIsCreated) {
     SoundsManager* m = MakeManager();
     EXPECT_FLOAT_EQ(Level(*m, "volume_UISFX"), -80);
     EXPECT_FLOAT_EQ(Level(*m, "volume_Kora"), -80);
-    EXPECT_FLOAT_EQ(Level(*m, "volume_MenuMusic"), m->maxVolumeMenuMusicAudioMixer);
+    EXPECT_FLOAT_EQ(Level(*m, "volume_MenuMusic"), m->ceilings.maxVolumeMenuMusicAudioMixer);
 }
 
 TEST_F(SoundsManagerTest, VehicleSoundsGoSilentAndComeBackAtTheStoredSetting) {
@@ -331,7 +326,7 @@ TEST_F(SoundsManagerTest, ChangingTheRunClipRestartsTheRunPlayerWithThatRow) {
 TEST_F(SoundsManagerTest, MusicPlaysThroughItsMixerChannel) {
     PlayerPrefHandler::musicVolume(0);
     SoundsManager* m = MakeManager();
-    m->maxVolumeMenuMusicAudioMixer = -6.0206f;
+    m->ceilings.maxVolumeMenuMusicAudioMixer = -6.0206f;
     m->ChangeMusicVolume(0);
     m->menuAudioSource->volume = 0.5f;
     EXPECT_NEAR(m->menuAudioSource->outputGain(), 0.25f, 1e-4f);
