@@ -77,7 +77,7 @@ void Zun_ModApplier::ApplyUpgrades() {
     if (!carController) return;
     const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
     if (!bike) return;
-    carController->brakeTorque = static_cast<float>(bike->vehicleBreaking) +
+    carController->brakeTorque = static_cast<float>(bike->entry.vehicleBreaking) +
                                  kBrakePerLevel * static_cast<float>(bike->breakingUpgradeLevel());
 }
 

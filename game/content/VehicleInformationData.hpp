@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The authored values of one bike's catalogue entry, in garage order; the garage builds its
-// VehicleInformation from these. vehicleName prefixes every per-bike profile key.
+// The authored values of one bike's catalogue entry, in garage order; the garage's
+// VehicleInformation holds one. vehicleName prefixes every per-bike profile key.
 #include <string>
 
 #include "engine/core/Math.hpp"
 
 namespace velora {
+
+class Reflector;
 
 struct VehicleInformationData {
     std::string vehicleName;
@@ -22,6 +24,8 @@ struct VehicleInformationData {
     int vehicleSpeed = 0;
     float vehicleHandling = 0;
     int vehicleBreaking = 0;
+
+    void Describe(Reflector& r);
 };
 
 }  // namespace velora

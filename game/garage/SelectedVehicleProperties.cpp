@@ -20,9 +20,9 @@ void SelectedVehicleProperties::Select(VehicleInformation* vehicle) {
     selectedVehicle = vehicle;
     if (!vehicle) return;
     const GarageSettings& garage = GameContent::Get().garage;
-    if (const ColorData* paint = Option(garage.vehicleColors, vehicle->vehicleColor))
+    if (const ColorData* paint = Option(garage.vehicleColors, vehicle->entry.vehicleColor))
         SelectedVehicleColor = paint->color;
-    if (const ColorData* light = Option(garage.vehicleLightColors, vehicle->lightColor))
+    if (const ColorData* light = Option(garage.vehicleLightColors, vehicle->entry.lightColor))
         SelectedLightColor = light->color;
 }
 

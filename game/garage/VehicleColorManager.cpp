@@ -66,7 +66,7 @@ void VehicleColorManager::ChangeColorInStart() {
     if (!bike) return;
     ShowLocks();
     if (!bike->isVehicleDefaultColor()) {
-        ChangeColor(bike->vehicleColor);
+        ChangeColor(bike->entry.vehicleColor);
         return;
     }
     checkingColor = false;
@@ -79,7 +79,7 @@ void VehicleColorManager::ChangeColor(int Index) {
     if (!bike || Index < 0 || Index >= static_cast<int>(vehicleColors.size())) return;
     selectedColor = Index;
     if (!isDebugMode) {
-        lastIndex = bike->vehicleColor;
+        lastIndex = bike->entry.vehicleColor;
         if (IsLocked(Index)) {
             checkingColor = true;
             if (BuyButton) BuyButton->SetActive(true);
@@ -102,8 +102,8 @@ void VehicleColorManager::UpdateColor() {
     const VehicleInformation* bike = Bike();
     if (!preview || !bike) return;
     const bool swatch = !bike->isVehicleDefaultColor() || checkingColor;
-    color =
-        swatch ? vehicleColors[static_cast<std::size_t>(selectedColor)].color : bike->defaultColor;
+    color = swatch ? vehicleColors[static_cast<std::size_t>(selectedColor)].color
+                   : bike->entry.defaultColor;
     preview->ChangeColor(color);
 }
 
@@ -112,7 +112,7 @@ void VehicleColorManager::SaveColor(int index) {
     SelectedVehicleProperties::SelectedVehicleColor =
         vehicleColors[static_cast<std::size_t>(index)].color;
     if (VehicleInformation* bike = Bike()) {
-        bike->vehicleColor = index;
+        bike->entry.vehicleColor = index;
         bike->SaveChoices();
     }
 }
@@ -121,7 +121,7 @@ void VehicleColorManager::UpdatevehicleColorIndex(int Index) {
     VehicleInformation* bike = Bike();
     if (!bike) return;
     bike->isVehicleDefaultColor(false);
-    bike->vehicleColor = Index;
+    bike->entry.vehicleColor = Index;
     bike->SaveChoices();
 }
 
@@ -131,7 +131,7 @@ void VehicleColorManager::BuyColor() {
     if (!bike || !IsLocked(selectedColor)) return;
     const int price = vehicleColors[static_cast<std::size_t>(selectedColor)].price;
     if (PlayerPrefHandler::coins() < price) {
-        bike->vehicleColor = lastIndex;
+        bike->entry.vehicleColor = lastIndex;
         bike->SaveChoices();
         if (vehicleCustomizationManager) vehicleCustomizationManager->ShowNotEnoughCashPopup();
         return;

@@ -99,7 +99,7 @@ void VehicleCustomizationManager::ShowBike(int index) {
     if (selectedVehicle->isVehicleDefaultWheel())
         look->ChangeWheelToDefault(true);
     else
-        look->ChangeWheelModel(WheelPrefab(selectedVehicle->selectedWheelIndex), true);
+        look->ChangeWheelModel(WheelPrefab(selectedVehicle->entry.selectedWheelIndex), true);
 }
 
 void VehicleCustomizationManager::ChangeVehicle(bool nextVehicle) {
@@ -150,16 +150,16 @@ void VehicleCustomizationManager::PlayChangeCustumizationSound() {
 void VehicleCustomizationManager::UpdateVehicleProfermenceValues() {
     if (!selectedVehicle) return;
     const VehicleInformation& v = *selectedVehicle;
-    SetFill(
-        speedFillImage,
-        static_cast<float>(v.vehicleSpeed + kSpeedPerLevel * v.speedUpgradeLevel()) / kSpeedScale);
-    SetFill(handlingFillImage,
-            (v.vehicleHandling + kHandlingPerLevel * static_cast<float>(v.handlingUpgradeLevel())) /
-                kHandlingScale);
-    SetFill(breakFillImage,
-            (static_cast<float>(v.vehicleBreaking + kBrakePerLevel * v.breakingUpgradeLevel()) -
-             kBrakeFloor) /
-                kBrakeScale);
+    SetFill(speedFillImage,
+            static_cast<float>(v.entry.vehicleSpeed + kSpeedPerLevel * v.speedUpgradeLevel()) /
+                kSpeedScale);
+    SetFill(handlingFillImage, (v.entry.vehicleHandling +
+                                kHandlingPerLevel * static_cast<float>(v.handlingUpgradeLevel())) /
+                                   kHandlingScale);
+    SetFill(breakFillImage, (static_cast<float>(v.entry.vehicleBreaking +
+                                                kBrakePerLevel * v.breakingUpgradeLevel()) -
+                             kBrakeFloor) /
+                                kBrakeScale);
 }
 
 void VehicleCustomizationManager::PlaySound(SoundClip clip) const {

@@ -20,8 +20,8 @@ VehicleInformation* VehicleDataUnlocker::SelectedBike() {
 void VehicleDataUnlocker::Buy_CurrentVehicle() {
     VehicleInformation* bike = SelectedBike();
     // An unlocked bike shows no price button; a stray press must not charge again.
-    if (!bike || !bike->isVehicleLocked) return;
-    if (PlayerPrefHandler::coins() < bike->vehiclePrice) {
+    if (!bike || !bike->entry.isVehicleLocked) return;
+    if (PlayerPrefHandler::coins() < bike->entry.vehiclePrice) {
         if (GameObject* popup = VehicleCustomizationManager::instance->notEnoughCashPopup)
             popup->SetActive(true);
         return;
@@ -35,8 +35,8 @@ void VehicleDataUnlocker::Unlock_Curent_Bike() {
     VehicleInformation* bike = SelectedBike();
     if (!bike) return;
     PlayerPrefHandler::unlockSelectedVehicle(0);
-    bike->isVehicleLocked = false;
-    PlayerPrefHandler::coins(PlayerPrefHandler::coins() - bike->vehiclePrice);
+    bike->entry.isVehicleLocked = false;
+    PlayerPrefHandler::coins(PlayerPrefHandler::coins() - bike->entry.vehiclePrice);
     VehicleCustomizationManager::vehicleChangeDelegate().Invoke();
 }
 
@@ -44,7 +44,7 @@ void VehicleDataUnlocker::Unlock_Curent_Bike_Watch_Video() {
     VehicleInformation* bike = SelectedBike();
     if (!bike) return;
     PlayerPrefHandler::unlockSelectedVehicle(0);
-    bike->isVehicleLocked = false;
+    bike->entry.isVehicleLocked = false;
     VehicleCustomizationManager::vehicleChangeDelegate().Invoke();
 }
 

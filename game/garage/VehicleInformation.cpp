@@ -25,27 +25,14 @@ bool IsOne(const std::string& key) {
 }
 }  // namespace
 
-VehicleInformation::VehicleInformation(const VehicleInformationData& a)
-    : vehicleName(a.vehicleName),
-      isVehicleLocked(a.isVehicleLocked),
-      vehiclePrice(a.vehiclePrice),
-      instantiated(a.instantiated),
-      totalVideoToUnlock(a.totalVideoToUnlock),
-      defaultColor(a.defaultColor),
-      vehicleColor(a.vehicleColor),
-      lightColor(a.lightColor),
-      selectedWheelIndex(a.selectedWheelIndex),
-      vehicleStance(a.vehicleStance),
-      vehicleSpeed(a.vehicleSpeed),
-      vehicleHandling(a.vehicleHandling),
-      vehicleBreaking(a.vehicleBreaking) {}
+VehicleInformation::VehicleInformation(const VehicleInformationData& authored) : entry(authored) {}
 
 std::string VehicleInformation::Key(const char* suffix) const {
-    return vehicleName + suffix;
+    return entry.vehicleName + suffix;
 }
 
 std::string VehicleInformation::OptionKey(int index, const char* suffix) const {
-    return vehicleName + std::to_string(index) + suffix;
+    return entry.vehicleName + std::to_string(index) + suffix;
 }
 
 bool VehicleInformation::isVehicleDefaultColor() const {
@@ -100,23 +87,21 @@ void VehicleInformation::UnlockShadow(int index) {
 }
 
 void VehicleInformation::SaveChoices() const {
-    PlayerPrefs::SetInt(Key("chosenColor"), vehicleColor);
-    PlayerPrefs::SetInt(Key("chosenLightColor"), lightColor);
-    PlayerPrefs::SetInt(Key("chosenWheel"), selectedWheelIndex);
-    PlayerPrefs::SetFloat(Key("chosenStance"), vehicleStance);
+    PlayerPrefs::SetInt(Key("chosenColor"), entry.vehicleColor);
+    PlayerPrefs::SetInt(Key("chosenLightColor"), entry.lightColor);
+    PlayerPrefs::SetInt(Key("chosenWheel"), entry.selectedWheelIndex);
+    PlayerPrefs::SetFloat(Key("chosenStance"), entry.vehicleStance);
 }
 
 void VehicleInformation::LoadChoices() {
-    vehicleColor = PlayerPrefs::GetInt(Key("chosenColor"), vehicleColor);
-    lightColor = PlayerPrefs::GetInt(Key("chosenLightColor"), lightColor);
-    selectedWheelIndex = PlayerPrefs::GetInt(Key("chosenWheel"), selectedWheelIndex);
-    vehicleStance = PlayerPrefs::GetFloat(Key("chosenStance"), vehicleStance);
+    entry.vehicleColor = PlayerPrefs::GetInt(Key("chosenColor"), entry.vehicleColor);
+    entry.lightColor = PlayerPrefs::GetInt(Key("chosenLightColor"), entry.lightColor);
+    entry.selectedWheelIndex = PlayerPrefs::GetInt(Key("chosenWheel"), entry.selectedWheelIndex);
+    entry.vehicleStance = PlayerPrefs::GetFloat(Key("chosenStance"), entry.vehicleStance);
 }
 
 void VehicleInformation::Describe(Reflector& r) {
-    VELORA_FIELDS(r, vehicleName, isVehicleLocked, vehiclePrice, instantiated, totalVideoToUnlock,
-                  defaultColor, vehicleColor, lightColor, selectedWheelIndex, vehicleStance,
-                  vehicleSpeed, vehicleHandling, vehicleBreaking);
+    r.Flatten(entry);
     r.Computed("isVehicleDefaultColor", [this] { return isVehicleDefaultColor(); });
     r.Computed("isVehicleDefaultWheel", [this] { return isVehicleDefaultWheel(); });
     r.Computed("speedUpgradeLevel", [this] { return speedUpgradeLevel(); });

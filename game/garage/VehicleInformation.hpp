@@ -8,28 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.hpp"
+#include "game/content/VehicleInformationData.hpp"
 
 namespace velora {
 
 class Reflector;
-struct VehicleInformationData;
 
 class VehicleInformation {
   public:
-    std::string vehicleName;
-    bool isVehicleLocked = false;
-    int vehiclePrice = 0;
-    bool instantiated = false;
-    int totalVideoToUnlock = 0;
-    Color defaultColor;
-    int vehicleColor = 0;
-    int lightColor = 0;
-    int selectedWheelIndex = 0;
-    float vehicleStance = 0;
-    int vehicleSpeed = 0;
-    float vehicleHandling = 0;
-    int vehicleBreaking = 0;
+    VehicleInformationData entry;  // the catalogue's values; the four choices change in place
 
     explicit VehicleInformation(const VehicleInformationData& authored);
 

@@ -69,11 +69,11 @@ void VehiclePropertiesHandler::FitRideWheels(int option) {
 void VehiclePropertiesHandler::UpdateVehicleValues() {
     const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
     if (!bike) return;
-    ChangeColor(bike->isVehicleDefaultColor() ? bike->defaultColor
+    ChangeColor(bike->isVehicleDefaultColor() ? bike->entry.defaultColor
                                               : SelectedVehicleProperties::SelectedVehicleColor);
-    if (!bike->isVehicleDefaultWheel()) FitRideWheels(bike->selectedWheelIndex);
-    ChangeShadow(SelectedVehicleProperties::SelectedLightColor, bike->lightColor == 0);
-    ChangeStance(bike->vehicleStance);
+    if (!bike->isVehicleDefaultWheel()) FitRideWheels(bike->entry.selectedWheelIndex);
+    ChangeShadow(SelectedVehicleProperties::SelectedLightColor, bike->entry.lightColor == 0);
+    ChangeStance(bike->entry.vehicleStance);
 }
 
 void VehiclePropertiesHandler::Describe(Reflector& r) {

@@ -49,15 +49,15 @@ void VehicleSaveDataManager::ForEveryBike(F visit) {
 void VehicleSaveDataManager::Pass_Save_Data() {
     ForEveryBike([](VehicleInformation& bike) {
         if (PlayerPrefHandler::initializedUnlockVehicle())
-            bike.isVehicleLocked = PlayerPrefHandler::unlockSelectedVehicle() == 1;
+            bike.entry.isVehicleLocked = PlayerPrefHandler::unlockSelectedVehicle() == 1;
         else
-            PlayerPrefHandler::unlockSelectedVehicle(bike.isVehicleLocked ? 1 : 0);
+            PlayerPrefHandler::unlockSelectedVehicle(bike.entry.isVehicleLocked ? 1 : 0);
     });
 }
 
 void VehicleSaveDataManager::InitialDataPass() {
     ForEveryBike([](VehicleInformation& bike) {
-        PlayerPrefHandler::unlockSelectedVehicle(bike.isVehicleLocked ? 1 : 0);
+        PlayerPrefHandler::unlockSelectedVehicle(bike.entry.isVehicleLocked ? 1 : 0);
     });
 }
 
@@ -66,7 +66,7 @@ void VehicleSaveDataManager::VehicleChanged() {
     const int selected = PlayerPrefHandler::selectedVehicle();
     if (selected < 0 || selected >= static_cast<int>(vehicleCustomization->vehicles.size())) return;
     buttonBehaviour(
-        !vehicleCustomization->vehicles[static_cast<std::size_t>(selected)]->isVehicleLocked);
+        !vehicleCustomization->vehicles[static_cast<std::size_t>(selected)]->entry.isVehicleLocked);
 }
 
 void VehicleSaveDataManager::buttonBehaviour(bool value) {
@@ -78,8 +78,8 @@ void VehicleSaveDataManager::buttonBehaviour(bool value) {
     const int selected = PlayerPrefHandler::selectedVehicle();
     if (garage->bikePriceText && selected >= 0 &&
         selected < static_cast<int>(garage->vehicles.size()))
-        garage->bikePriceText->text =
-            std::to_string(garage->vehicles[static_cast<std::size_t>(selected)]->vehiclePrice);
+        garage->bikePriceText->text = std::to_string(
+            garage->vehicles[static_cast<std::size_t>(selected)]->entry.vehiclePrice);
 }
 
 void VehicleSaveDataManager::Describe(Reflector& r) {

@@ -66,7 +66,7 @@ void VehicleShadowHandler::ChangeShadowInStart() {
     const VehicleInformation* bike = Bike();
     if (!bike) return;
     ShowLocks();
-    ChangeColor(bike->lightColor);
+    ChangeColor(bike->entry.lightColor);
 }
 
 void VehicleShadowHandler::ChangeColor(int index) {
@@ -74,7 +74,7 @@ void VehicleShadowHandler::ChangeColor(int index) {
     if (!bike || index < 0 || index >= static_cast<int>(vehicleLightColors.size())) return;
     selectedShadow = index;
     if (!isDebugMode) {
-        lastIndex = bike->lightColor;
+        lastIndex = bike->entry.lightColor;
         if (IsLocked(index)) {
             if (priceText)
                 priceText->text =
@@ -85,7 +85,7 @@ void VehicleShadowHandler::ChangeColor(int index) {
         }
     }
     if (BuyButton) BuyButton->SetActive(false);
-    bike->lightColor = index;
+    bike->entry.lightColor = index;
     bike->SaveChoices();
     UpdateLightColor();
     // The hand-over takes the option's colour even without a preview bike to show it on.
@@ -106,7 +106,7 @@ void VehicleShadowHandler::BuyColor() {
     if (!bike || !IsLocked(selectedShadow)) return;
     const int price = vehicleLightColors[static_cast<std::size_t>(selectedShadow)].price;
     if (PlayerPrefHandler::coins() < price) {
-        bike->lightColor = lastIndex;
+        bike->entry.lightColor = lastIndex;
         bike->SaveChoices();
         if (vehicleCustomizationManager) vehicleCustomizationManager->ShowNotEnoughCashPopup();
         return;

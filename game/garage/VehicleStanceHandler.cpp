@@ -29,21 +29,21 @@ VehiclePropertiesHandler* VehicleStanceHandler::Preview() const {
 void VehicleStanceHandler::UpdateStance() {
     const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
     if (!bike) return;
-    if (slider) slider->SetValueWithoutNotify(bike->vehicleStance);
-    ChangeStance(bike->vehicleStance);
+    if (slider) slider->SetValueWithoutNotify(bike->entry.vehicleStance);
+    ChangeStance(bike->entry.vehicleStance);
 }
 
 void VehicleStanceHandler::ChangeStance(float value) {
     const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
     if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeStance(value);
-    if (buyButton && bike) buyButton->SetActive(value != bike->vehicleStance);
+    if (buyButton && bike) buyButton->SetActive(value != bike->entry.vehicleStance);
 }
 
 // The stance is kept with or without a preview bike: it has been paid for.
 void VehicleStanceHandler::SaveStance(float value) {
     VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
     if (!bike) return;
-    bike->vehicleStance = value;
+    bike->entry.vehicleStance = value;
     bike->SaveChoices();
     if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeStance(value);
 }
@@ -52,7 +52,7 @@ void VehicleStanceHandler::BuyStance() {
     const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
     const float value = slider ? slider->value() : 0;
     // Nothing to confirm: the slider shows the stance the bike already has.
-    if (!bike || value == bike->vehicleStance) return;
+    if (!bike || value == bike->entry.vehicleStance) return;
     if (!isDebugMode) {
         if (PlayerPrefHandler::coins() < stancePrice) {
             if (vehicleCustomizationManager) vehicleCustomizationManager->ShowNotEnoughCashPopup();

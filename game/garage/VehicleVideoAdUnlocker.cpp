@@ -47,7 +47,7 @@ void VehicleVideoAdUnlocker::UpdateUnlockData() {
     const VehicleInformation* bike = SelectedBike(customizationManager);
     if (!bike) return;
     const int watched = PlayerPrefHandler::WatchVideoForVehicle();
-    const int needed = bike->totalVideoToUnlock;
+    const int needed = bike->entry.totalVideoToUnlock;
     const bool offer = watched < needed && PlayerPrefHandler::unlockSelectedVehicle() == 1;
     if (watchVideoToUnlock) watchVideoToUnlock->SetActive(offer);
     if (offer && ToUnlockText)
@@ -79,7 +79,7 @@ void VehicleVideoAdUnlocker::VideoCompleted() {
 void VehicleVideoAdUnlocker::UnlockCurrentVehicle() {
     const VehicleInformation* bike = SelectedBike(customizationManager);
     if (!bike || !vehicleDataUnlocker) return;
-    if (PlayerPrefHandler::WatchVideoForVehicle() >= bike->totalVideoToUnlock &&
+    if (PlayerPrefHandler::WatchVideoForVehicle() >= bike->entry.totalVideoToUnlock &&
         PlayerPrefHandler::unlockSelectedVehicle() == 1)
         vehicleDataUnlocker->Unlock_Curent_Bike_Watch_Video();
 }

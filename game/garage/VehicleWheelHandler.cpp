@@ -70,7 +70,7 @@ void VehicleWheelHandler::ChangeWheelInStart() {
     VehicleInformation* bike = Bike();
     if (!bike) return;
     ShowLocks();
-    ChangeWheels(bike->selectedWheelIndex);
+    ChangeWheels(bike->entry.selectedWheelIndex);
 }
 
 // What the bike owns, changing no choice: the factory wheel after a reset, else its wheel.
@@ -80,10 +80,10 @@ void VehicleWheelHandler::ShowOwnedWheel() {
     ShowLocks();
     if (BuyButton) BuyButton->SetActive(false);
     if (!bike->isVehicleDefaultWheel()) {
-        ChangeWheels(bike->selectedWheelIndex);
+        ChangeWheels(bike->entry.selectedWheelIndex);
         return;
     }
-    selectedWheel = bike->selectedWheelIndex;
+    selectedWheel = bike->entry.selectedWheelIndex;
     if (VehiclePropertiesHandler* preview = Preview()) preview->ChangeWheelToDefault(true);
 }
 
@@ -121,7 +121,7 @@ void VehicleWheelHandler::SaveWheelModel() {
     VehicleInformation* bike = SelectedVehicleProperties::selectedVehicle;
     if (!bike) return;
     bike->UnlockWheel(selectedWheel);
-    const int adopted = bike->selectedWheelIndex;
+    const int adopted = bike->entry.selectedWheelIndex;
     if (adopted >= 0 && adopted < static_cast<int>(Wheels.size()))
         SelectedVehicleProperties::selectedWheelModel =
             Wheels[static_cast<std::size_t>(adopted)].wheel;
@@ -131,7 +131,7 @@ void VehicleWheelHandler::UpdateVehicleWheelIndex(int Index) {
     VehicleInformation* bike = Bike();
     if (!bike) return;
     bike->isVehicleDefaultWheel(false);
-    bike->selectedWheelIndex = Index;
+    bike->entry.selectedWheelIndex = Index;
     bike->SaveChoices();
 }
 

@@ -138,7 +138,7 @@ CheckpointMission* Checkpoints(const CheckpointGate& look) {
 Color RidePaint() {
     const VehicleInformation* bike = SelectedVehicleProperties::RunVehicle();
     if (!bike) return Color::White();
-    return bike->isVehicleDefaultColor() ? bike->defaultColor
+    return bike->isVehicleDefaultColor() ? bike->entry.defaultColor
                                          : SelectedVehicleProperties::SelectedVehicleColor;
 }
 

@@ -114,7 +114,7 @@ void SaysWhenBikeLocked(GameObject* o) {
     control->interactable = false;
     control->onLockedPress.Add([o] {
         const VehicleInformation* bike = VehicleCustomizationManager::selectedVehicle;
-        if (bike && bike->isVehicleLocked) MenuToast::Say(MenuText("lockedBike"), o);
+        if (bike && bike->entry.isVehicleLocked) MenuToast::Say(MenuText("lockedBike"), o);
     });
 }
 
@@ -124,11 +124,11 @@ void SaysWhenBikeLocked(GameObject* o) {
 // models (the rig's own tyres are hidden), so fitted wheels and camber show.
 GameObject* DisplayBike(GameObject* showroom, int index, const BikeTemplate& bike,
                         const VehicleInformation& info) {
-    GameObject* root = GameObject::Create(info.vehicleName, showroom);
+    GameObject* root = GameObject::Create(info.entry.vehicleName, showroom);
     auto* rigid = root->AddComponent<Rigidbody>();
     rigid->isKinematic = true;
     rigid->useGravity = false;
-    const BikeModel look = BuildBikeModel(root, bike, info.defaultColor);
+    const BikeModel look = BuildBikeModel(root, bike, info.entry.defaultColor);
     look.rig->frontWheel->gameObject()->SetActive(false);
     look.rig->rearWheel->gameObject()->SetActive(false);
     auto* controller = root->AddComponent<VehicleController>();
@@ -207,7 +207,7 @@ void BikeStrip(GameObject* panel, VehicleCustomizationManager* garage,
     Text* name = Label(panel, "BikeName", "", kTopLeft, {250, -290}, {460, 70}, 46);
     garage->vehicleChangeEvent.Add([garage, name] {
         if (VehicleCustomizationManager::selectedVehicle)
-            name->text = VehicleCustomizationManager::selectedVehicle->vehicleName;
+            name->text = VehicleCustomizationManager::selectedVehicle->entry.vehicleName;
     });
     garage->speedFillImage = StatBar(panel, "SpeedBar", "SPEED", -400);
     garage->handlingFillImage = StatBar(panel, "HandlingBar", "HANDLING", -500);

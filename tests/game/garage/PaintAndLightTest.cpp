@@ -51,7 +51,7 @@ struct TabDriver {
         return list[static_cast<std::size_t>(k)].lockImage;
     }
     int Chosen(const VehicleInformation& bike) const {
-        return paint ? bike.vehicleColor : bike.lightColor;
+        return paint ? bike.entry.vehicleColor : bike.entry.lightColor;
     }
 };
 
@@ -129,14 +129,14 @@ TEST_F(PaintAndLightTest, PaintPreviewsThenTheResetShowsTheFactoryPaintAndTheHan
     paint->ChangeColor(locked);
     EXPECT_EQ(Paint(), Options().vehicleColors[static_cast<std::size_t>(locked)].color);
     paint->ResetTodefultColor();
-    EXPECT_EQ(Paint(), Bike(0).defaultColor);
+    EXPECT_EQ(Paint(), Bike(0).entry.defaultColor);
     EXPECT_TRUE(Bike(0).isVehicleDefaultColor());
     EXPECT_FALSE(Shown(paint->BuyButton));
 
     // A bike browsed onto on another tab still hands over its own colour, not the last one
     // adopted on some other bike.
     Browse(1);
-    Bike(1).vehicleColor = 2;
+    Bike(1).entry.vehicleColor = 2;
     Tab(CustomizationMode::vehicleUpgrade);
     Browse(0);
     Browse(1);
@@ -162,7 +162,7 @@ TEST_F(PaintAndLightTest, LeavingTheTabOnAnUnpaidPreviewPutsTheOwnedLookBack) {
     EXPECT_EQ(look->shadowProjector->material, look->colorShadowMaterial) << "previewed";
     Tab(CustomizationMode::vehicleColor);
     EXPECT_EQ(look->shadowProjector->material, look->defaultShadowMaterial) << "owned: plain";
-    EXPECT_EQ(Bike(0).lightColor, 0);
+    EXPECT_EQ(Bike(0).entry.lightColor, 0);
     EXPECT_FALSE(Shown(light->BuyButton));
 }
 
@@ -182,7 +182,7 @@ TEST_F(PaintAndLightTest, OptionZeroIsThePlainShadowAndTheOthersTintPoolAndSprit
     light->ChangeColor(0);
     EXPECT_EQ(look->shadowProjector->material, look->defaultShadowMaterial);
     EXPECT_EQ(look->shadowSprite->color, (Color{0, 0, 0, 0.75f}));
-    EXPECT_EQ(Bike(0).lightColor, 0);
+    EXPECT_EQ(Bike(0).entry.lightColor, 0);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ class SpawnBindingTest : public GarageFixture {
 TEST_F(SpawnBindingTest, TheRunsBikeWearsThePaintLightStanceAndBrakeChosenInTheGarage) {
     Open();
     PlayerPrefs::SetInt("unlockSelectedVehicle1", 0);
-    Bike(1).isVehicleLocked = false;
+    Bike(1).entry.isVehicleLocked = false;
     Browse(1);
     Bike(1).breakingUpgradeLevel(2);
     Tab(CustomizationMode::vehicleColor);
@@ -99,7 +99,7 @@ TEST_F(SpawnBindingTest, TheRunsBikeWearsThePaintLightStanceAndBrakeChosenInTheG
 
     GameObject* bike = Ride();
     ASSERT_TRUE(bike);
-    EXPECT_EQ(bike->name, chosen.vehicleName) << "the selected bike is ridden";
+    EXPECT_EQ(bike->name, chosen.entry.vehicleName) << "the selected bike is ridden";
     auto* look = bike->GetComponent<VehiclePropertiesHandler>();
     ASSERT_TRUE(look);
     const VehicleMeshColorData& painted = look->vehicleMeshColorData.front();
@@ -113,7 +113,7 @@ TEST_F(SpawnBindingTest, TheRunsBikeWearsThePaintLightStanceAndBrakeChosenInTheG
     const auto* vc = bike->GetComponent<VehicleController>();
     EXPECT_FLOAT_EQ(vc->Camber(true), 12);
     EXPECT_FLOAT_EQ(vc->SuspensionTarget(false), 0.26f);
-    EXPECT_FLOAT_EQ(vc->brakeTorque, static_cast<float>(chosen.vehicleBreaking) + 800);
+    EXPECT_FLOAT_EQ(vc->brakeTorque, static_cast<float>(chosen.entry.vehicleBreaking) + 800);
 }
 
 TEST_F(SpawnBindingTest, TheRunsBikeWearsTheChosenWheelOnItsOwnTyresAndTheFactoryOneOtherwise) {
@@ -141,7 +141,7 @@ TEST_F(SpawnBindingTest, TheRunsBikeWearsTheChosenWheelOnItsOwnTyresAndTheFactor
 
 TEST_F(SpawnBindingTest, TheChosenLookOutlastsARelaunchAndAnOldProfileReadsTheAuthoredLook) {
     const Look look = ChooseALook();
-    const std::string name = Bike(0).vehicleName;
+    const std::string name = Bike(0).entry.vehicleName;
     const VehicleInformationData& authored = GameContent::Get().vehicles[0];
     const struct {
         const char* what;
@@ -155,10 +155,11 @@ TEST_F(SpawnBindingTest, TheChosenLookOutlastsARelaunchAndAnOldProfileReadsTheAu
                 PlayerPrefs::DeleteKey(name + key);
         VehicleInformation::UnloadCatalogue();  // a new process, the same profile
         const VehicleInformation& bike = *VehicleInformation::Catalogue()[0];
-        EXPECT_EQ(bike.vehicleColor, c.oldProfile ? authored.vehicleColor : look.paint);
-        EXPECT_EQ(bike.lightColor, c.oldProfile ? authored.lightColor : look.light);
-        EXPECT_EQ(bike.selectedWheelIndex, c.oldProfile ? authored.selectedWheelIndex : look.wheel);
-        EXPECT_FLOAT_EQ(bike.vehicleStance, c.oldProfile ? authored.vehicleStance : 0.8f);
+        EXPECT_EQ(bike.entry.vehicleColor, c.oldProfile ? authored.vehicleColor : look.paint);
+        EXPECT_EQ(bike.entry.lightColor, c.oldProfile ? authored.lightColor : look.light);
+        EXPECT_EQ(bike.entry.selectedWheelIndex,
+                  c.oldProfile ? authored.selectedWheelIndex : look.wheel);
+        EXPECT_FLOAT_EQ(bike.entry.vehicleStance, c.oldProfile ? authored.vehicleStance : 0.8f);
         if (c.oldProfile) continue;
         GameObject* ridden = Ride();
         ASSERT_TRUE(ridden);

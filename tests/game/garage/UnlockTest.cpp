@@ -12,8 +12,8 @@ class UnlockTest : public GarageFixture {
     // The first locked bike that needs `videos` videos.
     int LockedBike(int videos) const {
         for (std::size_t i = 0; i < garage->vehicles.size(); ++i)
-            if (garage->vehicles[i]->isVehicleLocked &&
-                garage->vehicles[i]->totalVideoToUnlock == videos)
+            if (garage->vehicles[i]->entry.isVehicleLocked &&
+                garage->vehicles[i]->entry.totalVideoToUnlock == videos)
                 return static_cast<int>(i);
         ADD_FAILURE() << "no locked bike needs " << videos << " videos";
         return 1;
@@ -38,13 +38,13 @@ TEST_F(UnlockTest, ALaterStartLoadsTheStoredLocksAndBikesNeverSeenComeAsTheCatal
     PlayerPrefs::SetInt("unlockSelectedVehicle0", 0);
     PlayerPrefs::SetInt("unlockSelectedVehicle1", 0);  // bought in an earlier session
     Open();
-    EXPECT_FALSE(garage->vehicles[1]->isVehicleLocked);
+    EXPECT_FALSE(garage->vehicles[1]->entry.isVehicleLocked);
     const auto& authored = GameContent::Get().vehicles;
     ASSERT_GT(authored.size(), 2u);
     bool anyLocked = false;
     for (std::size_t i = 2; i < authored.size(); ++i) {
         SCOPED_TRACE(authored[i].vehicleName);
-        EXPECT_EQ(garage->vehicles[i]->isVehicleLocked, authored[i].isVehicleLocked);
+        EXPECT_EQ(garage->vehicles[i]->entry.isVehicleLocked, authored[i].isVehicleLocked);
         EXPECT_EQ(PlayerPrefs::GetInt("unlockSelectedVehicle" + std::to_string(i), -1),
                   authored[i].isVehicleLocked ? 1 : 0)
             << "recorded for the next start";
@@ -56,7 +56,7 @@ TEST_F(UnlockTest, ALaterStartLoadsTheStoredLocksAndBikesNeverSeenComeAsTheCatal
 TEST_F(UnlockTest, BuyingWithExactlyThePriceLeavesNoCoinsAndUnlocksTheBikeInTheProfile) {
     Open();
     const int bike = LockedBike(3);
-    const int price = Bike(bike).vehiclePrice;
+    const int price = Bike(bike).entry.vehiclePrice;
     Browse(bike);
     EXPECT_EQ(PlayerPrefHandler::selectedVehicle(), bike) << "browsing stores a locked bike too";
     EXPECT_TRUE(Shown(garage->lockedButton));
@@ -67,13 +67,13 @@ TEST_F(UnlockTest, BuyingWithExactlyThePriceLeavesNoCoinsAndUnlocksTheBikeInTheP
     PlayerPrefHandler::coins(price - 1);
     Unlocker()->Buy_CurrentVehicle();
     EXPECT_TRUE(Shown(garage->notEnoughCashPopup));
-    EXPECT_TRUE(Bike(bike).isVehicleLocked);
+    EXPECT_TRUE(Bike(bike).entry.isVehicleLocked);
     EXPECT_EQ(PlayerPrefHandler::coins(), price - 1);
 
     PlayerPrefHandler::coins(price);
     Unlocker()->Buy_CurrentVehicle();
     EXPECT_EQ(PlayerPrefHandler::coins(), 0);
-    EXPECT_FALSE(Bike(bike).isVehicleLocked);
+    EXPECT_FALSE(Bike(bike).entry.isVehicleLocked);
     EXPECT_EQ(PlayerPrefs::GetInt("unlockSelectedVehicle" + std::to_string(bike), 1), 0);
     EXPECT_TRUE(Shown(garage->continueButton)) << "the unlock swaps the buttons at once";
     EXPECT_FALSE(Shown(garage->priceButton));
@@ -89,9 +89,9 @@ TEST_F(UnlockTest, APurchaseAfterAnUnrewardedVideoStillCharges) {
     Browse(bike);
     // A video was requested and closed early: no reward, the marker stays on unlockCars.
     PlayerPrefHandler::typeForVideo = PlayerPrefHandler::typeForInterstital::unlockCars;
-    PlayerPrefHandler::coins(Bike(bike).vehiclePrice + 7);
+    PlayerPrefHandler::coins(Bike(bike).entry.vehiclePrice + 7);
     Unlocker()->Buy_CurrentVehicle();
-    EXPECT_FALSE(Bike(bike).isVehicleLocked);
+    EXPECT_FALSE(Bike(bike).entry.isVehicleLocked);
     EXPECT_EQ(PlayerPrefHandler::coins(), 7);
 }
 
@@ -106,10 +106,10 @@ TEST_F(UnlockTest, ThreeRewardedVideosCountZeroToThreeThenUnlockWithoutCharging)
     for (const char* expected : {"1/3", "2/3"}) {
         video->VideoCompleted();
         EXPECT_EQ(video->ToUnlockText->text, expected);
-        EXPECT_TRUE(Bike(bike).isVehicleLocked);
+        EXPECT_TRUE(Bike(bike).entry.isVehicleLocked);
     }
     video->VideoCompleted();
-    EXPECT_FALSE(Bike(bike).isVehicleLocked);
+    EXPECT_FALSE(Bike(bike).entry.isVehicleLocked);
     EXPECT_FALSE(Shown(video->watchVideoToUnlock));
     EXPECT_TRUE(Shown(garage->continueButton));
     EXPECT_EQ(PlayerPrefs::GetInt("WatchVideoForVehicle" + std::to_string(bike), 0), 3);

@@ -151,9 +151,9 @@ TEST_F(UpgradesTest, StatsBarsShowBaseStatsPlusUpgrades) {
     VehicleInformation& bike = Bike(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
-        bike.vehicleSpeed = c.speed;
-        bike.vehicleHandling = c.handling;
-        bike.vehicleBreaking = c.brake;
+        bike.entry.vehicleSpeed = c.speed;
+        bike.entry.vehicleHandling = c.handling;
+        bike.entry.vehicleBreaking = c.brake;
         bike.speedUpgradeLevel(c.speedLevel);
         bike.handlingUpgradeLevel(c.handlingLevel);
         bike.breakingUpgradeLevel(c.brakeLevel);

@@ -31,7 +31,7 @@ class WheelsAndStanceTest : public GarageFixture {
     int OtherFreeWheel() const {
         for (std::size_t k = 0; k < Options().Wheels.size(); ++k)
             if (!Options().Wheels[k].isWheelLocked &&
-                static_cast<int>(k) != Bike(0).selectedWheelIndex)
+                static_cast<int>(k) != Bike(0).entry.selectedWheelIndex)
                 return static_cast<int>(k);
         ADD_FAILURE() << "the shipped options need two free wheels";
         return 0;
@@ -41,7 +41,7 @@ class WheelsAndStanceTest : public GarageFixture {
         return "Wheel " + Options().Wheels[static_cast<std::size_t>(k)].model.name;
     }
     std::string Key(int bike, int k) const {
-        return Bike(bike).vehicleName + std::to_string(k) + "isWheelLocked";
+        return Bike(bike).entry.vehicleName + std::to_string(k) + "isWheelLocked";
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(WheelsAndStanceTest, AdoptingAFreeWheelFitsItAndRecordsItAsUnlockedForTha
     EXPECT_EQ(PlayerPrefs::GetInt(Key(0, free), 1), 0) << "adoption records the unlock";
     EXPECT_FALSE(PlayerPrefs::HasKey(Key(1, free)));
     EXPECT_FALSE(Bike(0).isVehicleDefaultWheel());
-    EXPECT_EQ(Bike(0).selectedWheelIndex, free);
+    EXPECT_EQ(Bike(0).entry.selectedWheelIndex, free);
     EXPECT_EQ(Fitted(), (std::vector<std::string>{ModelName(free), ModelName(free)}));
     EXPECT_EQ(SelectedVehicleProperties::selectedWheelModel,
               wheels->Wheels[static_cast<std::size_t>(free)].wheel);
@@ -73,7 +73,7 @@ TEST_F(WheelsAndStanceTest, LeavingTheTabOnAnUnpaidWheelFitsTheOwnedOneAgain) {
     Frames(1);
     EXPECT_EQ(Fitted(), (std::vector<std::string>{ModelName(free), ModelName(free)}));
     EXPECT_FALSE(Shown(wheels->BuyButton));
-    EXPECT_EQ(Bike(0).selectedWheelIndex, free);
+    EXPECT_EQ(Bike(0).entry.selectedWheelIndex, free);
 }
 
 TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyItsPrice) {
@@ -86,7 +86,7 @@ TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyI
     EXPECT_TRUE(Shown(wheels->BuyButton));
     EXPECT_EQ(wheels->priceText->text, std::to_string(price));
     EXPECT_EQ(Fitted().front(), ModelName(locked)) << "previewed on the bike";
-    EXPECT_NE(Bike(0).selectedWheelIndex, locked) << "not adopted";
+    EXPECT_NE(Bike(0).entry.selectedWheelIndex, locked) << "not adopted";
 
     PlayerPrefHandler::coins(price - 1);
     wheels->BuyWheel();
@@ -97,7 +97,7 @@ TEST_F(WheelsAndStanceTest, ALockedWheelIsFittedForAPreviewAndBoughtWithExactlyI
     wheels->BuyWheel();
     EXPECT_EQ(PlayerPrefHandler::coins(), 0);
     EXPECT_FALSE(wheels->IsLocked(locked));
-    EXPECT_EQ(Bike(0).selectedWheelIndex, locked);
+    EXPECT_EQ(Bike(0).entry.selectedWheelIndex, locked);
     EXPECT_FALSE(Shown(wheels->BuyButton));
     EXPECT_TRUE(Played(SoundClip::PurchaseSound));
 }
@@ -123,7 +123,7 @@ TEST_F(WheelsAndStanceTest, AResetHoldsOffTheTabAndAVehicleChangeOnTheTabRefitsT
     Browse(1);
     Browse(0);
     EXPECT_FALSE(Bike(0).isVehicleDefaultWheel()) << "a vehicle change on the tab adopts it";
-    EXPECT_EQ(Bike(0).selectedWheelIndex, chosen);
+    EXPECT_EQ(Bike(0).entry.selectedWheelIndex, chosen);
     EXPECT_EQ(Fitted(), (std::vector<std::string>{ModelName(chosen), ModelName(chosen)}));
     EXPECT_EQ(SelectedVehicleProperties::selectedWheelModel,
               wheels->Wheels[static_cast<std::size_t>(chosen)].wheel);
@@ -139,7 +139,7 @@ TEST_F(WheelsAndStanceTest, StanceConfirmChargesEachChangeAndOnlyAChange) {
 
     stance->slider->SetValue(0.6f);
     EXPECT_TRUE(Shown(stance->buyButton));
-    stance->slider->SetValue(Bike(0).vehicleStance);
+    stance->slider->SetValue(Bike(0).entry.vehicleStance);
     EXPECT_FALSE(Shown(stance->buyButton)) << "back to the stored stance: nothing to confirm";
     stance->BuyStance();
     PlayerPrefHandler::coins(5 * price);
@@ -155,7 +155,7 @@ TEST_F(WheelsAndStanceTest, StanceConfirmChargesEachChangeAndOnlyAChange) {
         stance->slider->SetValue(s.value);
         stance->BuyStance();
         EXPECT_EQ(PlayerPrefHandler::coins(), s.coinsAfter);
-        EXPECT_FLOAT_EQ(Bike(0).vehicleStance, s.value);
+        EXPECT_FLOAT_EQ(Bike(0).entry.vehicleStance, s.value);
         EXPECT_FALSE(Shown(stance->buyButton));
     }
     const VehicleController* vc = Preview()->controllerV3;
@@ -172,7 +172,7 @@ TEST_F(WheelsAndStanceTest, StanceConfirmChargesEachChangeAndOnlyAChange) {
     stance->slider->SetValue(0.0f);
     stance->BuyStance();
     EXPECT_TRUE(Shown(garage->notEnoughCashPopup));
-    EXPECT_FLOAT_EQ(Bike(0).vehicleStance, 0.5f);
+    EXPECT_FLOAT_EQ(Bike(0).entry.vehicleStance, 0.5f);
     EXPECT_FLOAT_EQ(vc->Camber(true), 0) << "the unconfirmed preview stays on screen";
 }
 

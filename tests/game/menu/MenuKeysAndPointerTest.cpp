@@ -143,7 +143,7 @@ TEST_F(MenuKeysAndPointerTest, ByKeysTheGarageSaysTheCoinsAreShortInAPopUpThatHo
         FindByPath("MenuCanvas/GaragePanel/RightArrow")->GetComponent<Button>());
     Press("Return");  // the next bike, which is locked
     Frames(2);
-    ASSERT_TRUE(VehicleCustomizationManager::selectedVehicle->isVehicleLocked);
+    ASSERT_TRUE(VehicleCustomizationManager::selectedVehicle->entry.isVehicleLocked);
     FocusNavigator::SetFocus(
         FindByPath("MenuCanvas/GaragePanel/PriceButton")->GetComponent<Button>());
     Press("Return");  // no coins on a fresh profile
@@ -184,7 +184,7 @@ TEST_F(MenuKeysAndPointerTest, ALockedBikeOrPaintSaysHowToGetIt) {
     EXPECT_EQ(Toast(), "(no toast)") << "the first bike is owned";
     Tap("MenuCanvas/GaragePanel/RightArrow");
     Frames(1);
-    ASSERT_TRUE(VehicleCustomizationManager::selectedVehicle->isVehicleLocked);
+    ASSERT_TRUE(VehicleCustomizationManager::selectedVehicle->entry.isVehicleLocked);
     Tap("MenuCanvas/GaragePanel/Showroom");
     EXPECT_EQ(Toast(), "LOCKED - BUY THIS BIKE OR WATCH VIDEOS TO UNLOCK IT");
     Tap("MenuCanvas/GaragePanel/Locked");

@@ -295,8 +295,8 @@ TEST_F(RideSceneTest, TheIntroBikeWearsThePaintTheGarageLeftOnIt) {
     // The first swatch that differs from the bike's factory paint.
     const auto& swatches = GameContent::Get().garage.vehicleColors;
     std::size_t k = 0;
-    while (k + 1 < swatches.size() && swatches[k].color == bike->defaultColor) ++k;
-    bike->vehicleColor = static_cast<int>(k);
+    while (k + 1 < swatches.size() && swatches[k].color == bike->entry.defaultColor) ++k;
+    bike->entry.vehicleColor = static_cast<int>(k);
     const Color paint = swatches[k].color;
     SelectedVehicleProperties::Reset();
     Ride(0);
