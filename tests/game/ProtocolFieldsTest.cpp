@@ -2,11 +2,11 @@
 // The field names every component of the shipped scenes shows to the automation protocol, in
 // order and with the names inside its records, against a stored list: the names are the
 // protocol, so a change to how components declare their fields must leave them as they are.
+// A field added or renamed on purpose changes its type's line in ProtocolFields.txt.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "engine/automation/ComponentRegistry.hpp"
@@ -52,13 +52,15 @@ TEST_F(ProtocolFieldsTest, EveryComponentOfTheShippedScenesKeepsItsFieldNames) {
         Ride(mode, 0, 8);
         Collect(seen);
     }
-    std::ostringstream actual;
-    for (const auto& [type, fields] : seen) actual << type << ":" << fields << "\n";
-
+    // One line per type, "Type: shapes...", so a failure names the type and its new line.
+    std::map<std::string, std::string> stored;
     std::ifstream file(std::string(VELORA_TEST_SOURCE_DIR) + "/game/ProtocolFields.txt");
-    std::ostringstream expected;
-    expected << file.rdbuf();
-    EXPECT_EQ(actual.str(), expected.str());
+    for (std::string line; std::getline(file, line);) stored[line.substr(0, line.find(':'))] = line;
+    ASSERT_FALSE(stored.empty()) << "no stored list";
+    for (const auto& [type, fields] : seen)
+        EXPECT_EQ(type + ":" + fields, stored[type]) << type << " shows other fields";
+    for (const auto& [type, line] : stored)
+        EXPECT_TRUE(seen.count(type)) << type << " is no longer in the shipped scenes";
 }
 
 }  // namespace
