@@ -43,7 +43,8 @@ void BM_FrameWith1000ObjectsAnd100Routines(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i) Runtime::Frame(1.0 / 60);  // past Start, routines settled
     for (auto _ : state) Runtime::Frame(1.0 / 60);
-    state.counters["frames/s"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
     Runtime::Reset();
 }
 BENCHMARK(BM_FrameWith1000ObjectsAnd100Routines)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,9 @@ inline std::filesystem::path FromEnvOr(const char* variable, const char* fallbac
     const char* value = std::getenv(variable);
     return value && *value ? value : fallback;
 }
-inline std::filesystem::path BinDir() { return FromEnvOr("VELORA_BIN", VELORA_TEST_BIN_DIR); }
+inline std::filesystem::path BinDir() {
+    return FromEnvOr("VELORA_BIN", VELORA_TEST_BIN_DIR);
+}
 inline std::filesystem::path AssetsDir() {
     return FromEnvOr("VELORA_ASSETS", VELORA_TEST_ASSETS_DIR);
 }

@@ -8,7 +8,7 @@
 namespace velora {
 
 class Application {
-public:
+  public:
     explicit Application(Host& host) : host_(&host) {}
     Host& host() { return *host_; }
 
@@ -19,7 +19,7 @@ public:
     void Run(const std::function<bool()>& stop);
     long frames() const { return frames_; }
 
-private:
+  private:
     Host* host_;
     long frames_ = 0;
 };

@@ -3,7 +3,9 @@
 
 namespace velora {
 
-ComponentRegistry::ComponentRegistry(Component* c) : Reflector(c) { c->Describe(*this); }
+ComponentRegistry::ComponentRegistry(Component* c) : Reflector(c) {
+    c->Describe(*this);
+}
 
 void ComponentRegistry::AddField(std::string_view name, Getter get, Setter set) {
     fields_.push_back({std::string(name), std::move(get), std::move(set)});
@@ -21,7 +23,8 @@ Value ComponentRegistry::Fields() const {
 
 Value ComponentRegistry::Methods() const {
     Value::Array out;
-    for (const auto& m : methods_) out.push_back(Value::Object{{"name", m.name}, {"arity", m.arity}});
+    for (const auto& m : methods_)
+        out.push_back(Value::Object{{"name", m.name}, {"arity", m.arity}});
     return out;
 }
 

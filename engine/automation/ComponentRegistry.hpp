@@ -9,7 +9,7 @@
 namespace velora {
 
 class ComponentRegistry final : public Reflector {
-public:
+  public:
     struct FieldEntry {
         std::string name;
         Getter get;
@@ -36,7 +36,7 @@ public:
     // (active objects first).
     static Component* Find(const std::string& typeName, GameObject* object);
 
-private:
+  private:
     std::vector<FieldEntry> fields_;
     std::vector<MethodEntry> methods_;
 };

@@ -17,12 +17,12 @@
 namespace velora {
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Assets {
-public:
+  public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
     static std::filesystem::path PathOf(std::string_view relative);
@@ -35,7 +35,7 @@ public:
 
 // One JSON object being read; call Finish() to reject keys nobody asked for.
 class ObjectReader {
-public:
+  public:
     ObjectReader(const Value& v, std::string file, std::string path);
 
     template <class T>
@@ -78,14 +78,14 @@ public:
     void Read(const Value& v, const std::string& path, std::vector<float>& out) const;
     void Read(const Value& v, const std::string& path, std::vector<std::string>& out) const;
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Read(const Value& v, const std::string& path, E& out) const {
         int i = 0;
         Read(v, path, i);
         out = static_cast<E>(i);
     }
 
-private:
+  private:
     const Value& value_;
     std::string file_;
     std::string path_;

@@ -16,7 +16,7 @@ struct EventHandle {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventHandle Add(Handler fn) {
@@ -53,12 +53,14 @@ public:
         if (depth_ == 0) Compact();
     }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id;
         Handler fn;
     };
-    void Compact() { std::erase_if(slots_, [](const Slot& s) { return !s.fn; }); }
+    void Compact() {
+        std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
+    }
 
     std::vector<Slot> slots_;
     std::uint64_t nextId_ = 0;

@@ -18,7 +18,9 @@ void Random::InitState(std::uint64_t seed) {
     Engine().seed(seed);
 }
 
-std::uint64_t Random::seed() { return g_seed; }
+std::uint64_t Random::seed() {
+    return g_seed;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -32,6 +34,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * u);
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace velora

@@ -6,7 +6,7 @@
 namespace velora {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     static std::uint64_t seed();
     // Integer in [minInclusive, maxExclusive); returns min when the range is empty.

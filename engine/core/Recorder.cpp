@@ -22,8 +22,12 @@ bool& Enabled() {
 }
 }  // namespace
 
-void Recorder::SetEnabled(bool enabled) { Enabled() = enabled; }
-bool Recorder::enabled() { return Enabled(); }
+void Recorder::SetEnabled(bool enabled) {
+    Enabled() = enabled;
+}
+bool Recorder::enabled() {
+    return Enabled();
+}
 
 void Recorder::Record(std::string_view kind, Value event) {
     if (!Enabled()) return;
@@ -46,11 +50,14 @@ std::vector<Value> Recorder::Since(std::string_view kind, std::size_t since, std
     }
     const Stream& s = it->second;
     const std::size_t end = s.dropped + s.events.size();
-    for (std::size_t i = std::max(since, s.dropped); i < end; ++i) out.push_back(s.events[i - s.dropped]);
+    for (std::size_t i = std::max(since, s.dropped); i < end; ++i)
+        out.push_back(s.events[i - s.dropped]);
     if (next) *next = end;
     return out;
 }
 
-void Recorder::Clear() { Streams().clear(); }
+void Recorder::Clear() {
+    Streams().clear();
+}
 
 }  // namespace velora

@@ -11,7 +11,7 @@
 namespace velora {
 
 class Recorder {
-public:
+  public:
     static void Record(std::string_view kind, Value event);
     // Events of `kind` from index `since` on; `next` receives the index to ask for next time.
     static std::vector<Value> Since(std::string_view kind, std::size_t since, std::size_t* next);

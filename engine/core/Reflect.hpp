@@ -42,7 +42,10 @@ struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T>
-concept Record = requires(T& t, Reflector& r) { t.Describe(r); } && !std::derived_from<T, Component>;
+concept Record = requires(T& t, Reflector& r) {
+    t.Describe(r);
+}
+&&!std::derived_from<T, Component>;
 template <class T>
 concept SelfValued = requires(const T& t) {
     { t.ToValue() } -> std::convertible_to<Value>;
@@ -52,7 +55,10 @@ struct IsHandle : std::false_type {};
 template <class T>
 struct IsHandle<Handle<T>> : std::true_type {};
 template <class T>
-concept UniquePtr = requires(const T& t) { typename T::element_type; t.get(); };
+concept UniquePtr = requires(const T& t) {
+    typename T::element_type;
+    t.get();
+};
 
 // The first name of a comma-separated list, trimmed; `names` keeps the rest.
 inline std::string_view TakeName(std::string_view& names) {
@@ -75,10 +81,11 @@ template <class T>
 bool FromValue(const Value& in, T& out);
 
 class Reflector {
-public:
+  public:
     using Getter = std::function<Value()>;
     using Setter = std::function<bool(const Value&)>;
-    using Caller = std::function<bool(const std::vector<Value>&, Value& result, std::string& error)>;
+    using Caller =
+        std::function<bool(const std::vector<Value>&, Value& result, std::string& error)>;
 
     explicit Reflector(Component* owner = nullptr) : owner_(owner) {}
     virtual ~Reflector() = default;
@@ -89,8 +96,9 @@ public:
 
     template <class T>
     void Field(std::string_view name, T& ref) {
-        AddField(name, [&ref] { return ToValue(ref); },
-                 [&ref](const Value& v) { return FromValue(v, ref); });
+        AddField(
+            name, [&ref] { return ToValue(ref); },
+            [&ref](const Value& v) { return FromValue(v, ref); });
     }
     // `names` spells the members of `refs` in order, separated by commas (VELORA_FIELDS).
     template <class... T>
@@ -105,22 +113,22 @@ public:
     // A computed, read-only field.
     template <class F>
     void Computed(std::string_view name, F get) {
-        AddField(name, [get] { return ToValue(get()); }, nullptr);
+        AddField(
+            name, [get] { return ToValue(get()); }, nullptr);
     }
 
     template <class C, class R, class... A>
     void Method(std::string_view name, R (C::*fn)(A...)) {
         C* self = static_cast<C*>(owner_);
-        Bind<R, std::decay_t<A>...>(name, [self, fn](std::decay_t<A>... a) -> R {
-            return (self->*fn)(std::move(a)...);
-        });
+        Bind<R, std::decay_t<A>...>(
+            name, [self, fn](std::decay_t<A>... a) -> R { return (self->*fn)(std::move(a)...); });
     }
     template <class F>
     void Method(std::string_view name, F fn) {
         BindLambda(name, std::function(fn));
     }
 
-private:
+  private:
     template <class R, class... A>
     void BindLambda(std::string_view name, std::function<R(A...)> fn) {
         Bind<R, std::decay_t<A>...>(name, std::move(fn));
@@ -157,7 +165,7 @@ private:
 
 // Collects a record's fields into an object value.
 class RecordCollector final : public Reflector {
-public:
+  public:
     Value result = Value::Object{};
     void AddField(std::string_view name, Getter get, Setter) override {
         result.set(std::string(name), get());
@@ -198,9 +206,12 @@ Value ToValue(const T& v) {
     } else if constexpr (std::is_pointer_v<T>) {
         using P = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (!v) return nullptr;
-        if constexpr (std::is_same_v<P, GameObject>) return PathOf(v);
-        else if constexpr (std::derived_from<P, Component>) return PathOf(v->gameObject());
-        else return ToValue(*v);
+        if constexpr (std::is_same_v<P, GameObject>)
+            return PathOf(v);
+        else if constexpr (std::derived_from<P, Component>)
+            return PathOf(v->gameObject());
+        else
+            return ToValue(*v);
     } else if constexpr (UniquePtr<T>) {
         return v ? ToValue(*v) : Value();
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
@@ -222,9 +233,12 @@ bool FromValue(const Value& in, T& out) {
         out = in;
         return true;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (in.isBool()) out = in.asBool();
-        else if (in.isNumber()) out = in.asDouble() != 0;
-        else return false;
+        if (in.isBool())
+            out = in.asBool();
+        else if (in.isNumber())
+            out = in.asDouble() != 0;
+        else
+            return false;
         return true;
     } else if constexpr (std::is_enum_v<T>) {
         const auto n = in.numberAs<std::underlying_type_t<T>>();
@@ -249,9 +263,12 @@ bool FromValue(const Value& in, T& out) {
             if (!c) return false;
             f[i] = *c;
         }
-        if constexpr (std::is_same_v<T, Vector2>) out = {f[0], f[1]};
-        else if constexpr (std::is_same_v<T, Vector3>) out = {f[0], f[1], f[2]};
-        else out = {f[0], f[1], f[2], f[3]};
+        if constexpr (std::is_same_v<T, Vector2>)
+            out = {f[0], f[1]};
+        else if constexpr (std::is_same_v<T, Vector3>)
+            out = {f[0], f[1], f[2]};
+        else
+            out = {f[0], f[1], f[2], f[3]};
         return true;
     } else if constexpr (std::is_same_v<T, GameObject*>) {
         if (in.isNull()) {

@@ -7,17 +7,17 @@ namespace velora {
 
 // Engine layers (physics, audio, renderer) hook into the frame through systems.
 class System {
-public:
+  public:
     virtual ~System() = default;
-    virtual void FixedStep() {}    // after every FixedUpdate pass (the physics step)
-    virtual void LateFrame() {}    // after LateUpdate (volume tweens)
-    virtual void Render() {}       // before the end of the frame
-    virtual void EndOfFrame() {}   // after destruction and scene activation
-    virtual void OnReset() {}      // the world was cleared (tests, restarts)
+    virtual void FixedStep() {}   // after every FixedUpdate pass (the physics step)
+    virtual void LateFrame() {}   // after LateUpdate (volume tweens)
+    virtual void Render() {}      // before the end of the frame
+    virtual void EndOfFrame() {}  // after destruction and scene activation
+    virtual void OnReset() {}     // the world was cleared (tests, restarts)
 };
 
 class Runtime {
-public:
+  public:
     // Advances the world by one frame of `realDelta` seconds of real time.
     static void Frame(double realDelta);
     // Destroys every object and scene and resets both clocks (tests, a new session).

@@ -7,7 +7,7 @@ namespace velora {
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 class Scene {
-public:
+  public:
     int buildIndex = -1;
     std::string name;
     bool isLoaded = false;
@@ -15,7 +15,7 @@ public:
 
 // A pending scene load or unload.
 class AsyncOperation {
-public:
+  public:
     float progress = 0;
     bool isDone = false;
     // While false, a load stops at 0.9 and the scene does not activate.

@@ -12,7 +12,9 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
     State().builders[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(State().builders.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(State().builders.size());
+}
 
 namespace {
 PendingLoad& Queue(int buildIndex, LoadSceneMode mode, bool unload) {
@@ -81,7 +83,9 @@ AsyncOperation* SceneManager::UnloadSceneAsync(int buildIndex) {
     return Queue(buildIndex, LoadSceneMode::Additive, true).op.get();
 }
 
-Scene* SceneManager::GetActiveScene() { return State().activeScene; }
+Scene* SceneManager::GetActiveScene() {
+    return State().activeScene;
+}
 
 Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     for (auto& s : State().scenes)
@@ -96,9 +100,13 @@ std::vector<int> SceneManager::LoadedBuildIndices() {
     return out;
 }
 
-bool SceneManager::IsLoaded(int buildIndex) { return GetSceneByBuildIndex(buildIndex) != nullptr; }
+bool SceneManager::IsLoaded(int buildIndex) {
+    return GetSceneByBuildIndex(buildIndex) != nullptr;
+}
 
-Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return State().sceneLoaded; }
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return State().sceneLoaded;
+}
 
 void ProcessSceneLoads() {
     auto& st = State();
@@ -117,8 +125,8 @@ void ProcessSceneLoads() {
         }
         load.frames = std::min(load.frames + 1, SceneManager::loadFrames);
         // The ratio first, so a held load reads exactly 0.9.
-        op.progress = 0.9f * (static_cast<float>(load.frames) /
-                              static_cast<float>(SceneManager::loadFrames));
+        op.progress =
+            0.9f * (static_cast<float>(load.frames) / static_cast<float>(SceneManager::loadFrames));
         if (load.frames < SceneManager::loadFrames || !op.allowSceneActivation) {
             waiting.push_back(std::move(load));
             continue;

@@ -14,12 +14,13 @@ namespace velora {
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     static void Register(int buildIndex, std::string name, SceneBuilder builder);
     static int sceneCountInBuildSettings();
 
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    static AsyncOperation* LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static AsyncOperation* LoadSceneAsync(int buildIndex,
+                                          LoadSceneMode mode = LoadSceneMode::Single);
     static AsyncOperation* UnloadSceneAsync(int buildIndex);
 
     static Scene* GetActiveScene();

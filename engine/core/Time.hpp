@@ -5,7 +5,7 @@
 namespace velora {
 
 class Time {
-public:
+  public:
     static inline double time = 0;                  // game time, seconds
     static inline double unscaledTime = 0;          // real time since start (capped frames)
     static inline double realtimeSinceStartup = 0;  // real time since start

@@ -161,7 +161,8 @@ void main() {
 )";
 
 std::string QuadVertex() {
-    return std::string("#version 330 core\n") + kFogDepth + R"(layout(location = 0) in vec3 aPosition;
+    return std::string("#version 330 core\n") + kFogDepth +
+           R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;

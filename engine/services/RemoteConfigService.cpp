@@ -143,20 +143,19 @@ void RemoteConfigService::OnReset() {
 void RemoteConfigService::Send(std::string target) {
     ++inFlight_;
     // The whole fetch, however slowly the answer comes, takes at most the timeout.
-    worker_.Submit(
-        address_->origin(), timeoutSeconds_,
-        [this, address = *address_, target = std::move(target),
-         timeout = timeoutSeconds_](httplib::Client& client) {
-            Fetched f = Fetch(client, target, timeout);
-            queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
-                if (f.arrived)
-                    Apply(std::move(f.config), f.response);
-                else
-                    Debug::LogWarning("Remote configuration fetch from " + origin +
-                                      " got no document: " + f.problem);
-            });
-            --inFlight_;  // after the post, so that !busy() means the result is queued
-        });
+    worker_.Submit(address_->origin(), timeoutSeconds_,
+                   [this, address = *address_, target = std::move(target),
+                    timeout = timeoutSeconds_](httplib::Client& client) {
+                       Fetched f = Fetch(client, target, timeout);
+                       queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
+                           if (f.arrived)
+                               Apply(std::move(f.config), f.response);
+                           else
+                               Debug::LogWarning("Remote configuration fetch from " + origin +
+                                                 " got no document: " + f.problem);
+                       });
+                       --inFlight_;  // after the post, so that !busy() means the result is queued
+                   });
 }
 
 void RemoteConfigService::Apply(Config config, const ConfigResponse& response) {

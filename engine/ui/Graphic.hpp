@@ -7,7 +7,7 @@ namespace velora {
 
 // Something drawn on a canvas: a colour and whether it catches the pointer.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     // Alpha after every CanvasGroup above it.

@@ -11,7 +11,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
     VELORA_COMPONENT(Image)
-public:
+  public:
     std::string sprite;  // name of a sprite look; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -22,7 +22,7 @@ public:
 // Shows a render target (the mirror camera's picture).
 class RawImage final : public Graphic {
     VELORA_COMPONENT(RawImage)
-public:
+  public:
     int renderTarget = 0;
     void Describe(Reflector& r) override;
 };

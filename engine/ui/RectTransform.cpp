@@ -41,7 +41,8 @@ Rect RectTransform::CanvasRect() const {
     const float h = maxY - minY + sizeDelta.y;
     const float anchorX = minX + (maxX - minX) * pivot.x;
     const float anchorY = minY + (maxY - minY) * pivot.y;
-    return {anchorX + anchoredPosition.x - w * pivot.x, anchorY + anchoredPosition.y - h * pivot.y, w, h};
+    return {anchorX + anchoredPosition.x - w * pivot.x, anchorY + anchoredPosition.y - h * pivot.y,
+            w, h};
 }
 
 void RectTransform::Describe(Reflector& r) {

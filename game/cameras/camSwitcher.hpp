@@ -41,10 +41,10 @@ class camSwitcher final : public Component {
     std::vector<float> currentFar;      // per view: field of view, degrees (views above 1)
     Transform* TargetOffset = nullptr;  // the chase position the fly-by waits for
     bool crashed = false;
-    bool changed = false;             // the fly-by was released
-    bool go = false;                  // locked on
-    float nearClippingPlane = 0.05f;  // first-person view
-    float farClippingPlane = 0.3f;    // near clip of every other view
+    bool changed = false;                    // the fly-by was released
+    bool go = false;                         // locked on
+    float nearClippingPlane = 0.05f;         // first-person view
+    float farClippingPlane = 0.3f;           // near clip of every other view
     Handle<VehicleController> controllerV3;  // the bike's
     float anglerot = 0;
     float moveTime = 0;

@@ -39,8 +39,8 @@ std::string ClipCatalog::Resolve(const ObjectReader& r, const std::string& path,
             "a clip slot of sounds/clips.json such as \"vehicle.horn\" or \"music.gameplay[0]\"");
     const std::string& name = it->second;
     if (!Assets::IsFile("sounds/" + name))
-        r.Fail(path, "a clip whose file exists (sounds/" + name.substr(0, kLongestName) +
-                         " is missing)");
+        r.Fail(path,
+               "a clip whose file exists (sounds/" + name.substr(0, kLongestName) + " is missing)");
     return it->second;
 }
 

@@ -42,7 +42,8 @@ void RequireChoice(ObjectReader& r, std::string_view key, std::string& out,
 
 void RequirePositive(ObjectReader& r, std::string_view key, float& out) {
     r.Require(key, out);
-    Check(r, out > 0 && out <= kLargestFloat, key, "a number above 0 and at most " + Number(kLargestFloat));
+    Check(r, out > 0 && out <= kLargestFloat, key,
+          "a number above 0 and at most " + Number(kLargestFloat));
 }
 
 void RequirePositive(ObjectReader& r, std::string_view key, int& out) {

@@ -53,8 +53,8 @@ class MissionManager final : public Component {
     Zun_GamePlayHandler* zun_GamePlayHandler = nullptr;
     // Found after the spawn; spawned and destroyed by others, so a handle.
     Handle<Zun_PlayerHandler> zun_PlayerHandler;
-    Image* missionStatusFiller = nullptr;            // horizontal fill 0..1
-    GameObject* checkpoints = nullptr;               // marker template on the progress bar
+    Image* missionStatusFiller = nullptr;  // horizontal fill 0..1
+    GameObject* checkpoints = nullptr;     // marker template on the progress bar
     Text* missionTypeText = nullptr;
     GameObject* brokenScreen = nullptr;
     Zun_TrafficPooling* TrafficPooling = nullptr;

@@ -29,8 +29,8 @@ struct RideHudCanvas {
     GameObject* brokenScreen = nullptr;
     GameObject* controls = nullptr;  // shown when the rider gets control
     GameObject* throttle = nullptr;
-    GameObject* steeringWheel = nullptr;       // shown in the steering-wheel mode
-    std::vector<GameObject*> steeringButtons;  // left and right, shown in the buttons mode
+    GameObject* steeringWheel = nullptr;            // shown in the steering-wheel mode
+    std::vector<GameObject*> steeringButtons;       // left and right, shown in the buttons mode
     std::vector<VehicleUIController*> controllers;  // throttle, brake, left, right, horn
 };
 

@@ -31,7 +31,9 @@ void autoClose::OnEnable() {
     Invoke("CloseObject", time, [this] { CloseObject(); });
 }
 
-void autoClose::CloseObject() { gameObject()->SetActive(false); }
+void autoClose::CloseObject() {
+    gameObject()->SetActive(false);
+}
 
 void autoClose::Describe(Reflector& r) {
     VELORA_FIELDS(r, time);

@@ -10,7 +10,7 @@ namespace velora {
 // Staged reveal: activates its objects one after another on real time, then removes itself.
 class EnableComponentsInOrder final : public Component {
     VELORA_COMPONENT(EnableComponentsInOrder)
-public:
+  public:
     std::vector<GameObject*> componentsToEnableWithDelay;
     float delayValue = 0.02f;
     WaitForSecondsRealtime delay;
@@ -18,14 +18,14 @@ public:
     void Start() override;
     void Describe(Reflector& r) override;
 
-private:
+  private:
     Routine Reveal();
 };
 
 // Raises authored events whenever its object is enabled or disabled.
 class EnableDisableEventHandler final : public Component {
     VELORA_COMPONENT(EnableDisableEventHandler)
-public:
+  public:
     Event<> onEnableEvent;
     Event<> onDisableEvent;
     void OnEnable() override { onEnableEvent.Invoke(); }
@@ -35,7 +35,7 @@ public:
 // A pop-up that closes itself `time` seconds of game time after it is shown.
 class autoClose final : public Component {
     VELORA_COMPONENT(autoClose)
-public:
+  public:
     float time = 3;
     void OnEnable() override;
     void CloseObject();

@@ -9,7 +9,7 @@ namespace velora {
 // Content of the end cut-scene: shows the chosen environment's scenery and the chosen bike.
 class L_CompleteCutscene final : public Component {
     VELORA_COMPONENT(L_CompleteCutscene)
-public:
+  public:
     struct env {
         GameObject* enviroment = nullptr;
         std::vector<GameObject*> players;

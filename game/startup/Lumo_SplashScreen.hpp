@@ -7,7 +7,7 @@ namespace velora {
 // The splash scene: engine settings made once, then the menu after `WaitTime`.
 class Lumo_SplashScreen final : public Component {
     VELORA_COMPONENT(Lumo_SplashScreen)
-public:
+  public:
     float WaitTime = 2;
     static inline bool fromSplashScreen = false;
 

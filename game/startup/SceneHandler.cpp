@@ -42,8 +42,12 @@ bool SceneHandler::Loading(int index) const {
     return false;
 }
 
-void SceneHandler::LoadScene() { LoadScene(LoadSceneIndex); }
-void SceneHandler::UnLoadScene() { UnLoadScene(UnloadSceneIndex); }
+void SceneHandler::LoadScene() {
+    LoadScene(LoadSceneIndex);
+}
+void SceneHandler::UnLoadScene() {
+    UnLoadScene(UnloadSceneIndex);
+}
 
 void SceneHandler::LoadScene(int index) {
     if (SceneManager::IsLoaded(index) || Loading(index)) return;
@@ -70,9 +74,15 @@ void SceneHandler::UnLoadScene(const std::vector<int>& indexes) {
     for (int index : indexes) UnLoadScene(index);
 }
 
-void SceneHandler::LoadAllScenes() { LoadScene(scenesIndexes); }
-void SceneHandler::UnloadAllScenes() { UnLoadScene(scenesIndexes); }
-void SceneHandler::LoadScene0() { SceneManager::LoadScene(0, LoadSceneMode::Single); }
+void SceneHandler::LoadAllScenes() {
+    LoadScene(scenesIndexes);
+}
+void SceneHandler::UnloadAllScenes() {
+    UnLoadScene(scenesIndexes);
+}
+void SceneHandler::LoadScene0() {
+    SceneManager::LoadScene(0, LoadSceneMode::Single);
+}
 
 Routine SceneHandler::ShowProgress() {
     float total = 0;

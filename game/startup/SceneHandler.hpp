@@ -13,7 +13,7 @@ class Image;
 // Development tool: loads and unloads scenes additively from the keyboard, with a progress bar.
 class SceneHandler final : public Component {
     VELORA_COMPONENT(SceneHandler)
-public:
+  public:
     static inline SceneHandler* Instance = nullptr;
     int LoadSceneIndex = 0;
     int UnloadSceneIndex = 0;
@@ -37,7 +37,7 @@ public:
     void LoadScene0();
     void Describe(Reflector& r) override;
 
-private:
+  private:
     Routine ShowProgress();
     bool Loading(int index) const;
     std::vector<std::pair<int, AsyncOperation*>> pending_;

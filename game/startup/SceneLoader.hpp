@@ -9,7 +9,7 @@ class Slider;
 // The loading screen through which scenes replace one another.
 class SceneLoader final : public Component {
     VELORA_COMPONENT(SceneLoader)
-public:
+  public:
     static inline SceneLoader* Instance = nullptr;
     Slider* fillImage = nullptr;  // its parent object is the whole loading screen
     float wait = 0.5f;
