@@ -28,6 +28,9 @@ CASES = [
     ("engine/vehicle/Bike.cpp", '#include "../physics/detail/Shape.hpp"\n',
      "engine/vehicle/Bike.cpp:2: includes engine/physics/detail/Shape.hpp: private to "
      "engine/physics/"),
+    ("game/hud/Pause.cpp", '#include "game/scenes/Scenes.hpp"\n',
+     "game/hud/Pause.cpp:2: includes game/scenes/Scenes.hpp: scene builders are included only "
+     "by game/scenes/, apps/, bench/, tests/"),
     ("engine/core/Clock.cpp", "int  Seconds( ) {return 1;}\n",
      "engine/core/Clock.cpp: not as clang-format writes it (clang-format -i engine/core/Clock.cpp)"),
 ]
