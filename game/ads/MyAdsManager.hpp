@@ -96,14 +96,12 @@ class MyAdsManager final : public Component,
     // The AdMob network's published demo units, taken in test mode.
     AdMobTestIds testIds;
 
-    // The live manager; when none is set, the first one found in the loaded scenes.
-    static MyAdsManager* Instance();
-
+    // The manager as a whole (MyAdsManager.cpp): lifetime, ids, memory tiers, start-up.
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-
-    // Start-up, ids and memory tiers.
+    // The live manager; when none is set, the first one found in the loaded scenes.
+    static MyAdsManager* Instance();
     void SetAdIds();
     void setUpDeviceData();
     void Set_Priority();
@@ -113,13 +111,13 @@ class MyAdsManager final : public Component,
     bool isInternetAvailble() const;
     // Online, and the launch was not offline when the networks were to be started.
     bool adsThisLaunch() const;
-    void setBannerBlackScreen();
-    GameObject* bannerBackdrop() const;  // first child of the first child
     void OnInitializationComplete() override;
     void OnInitializationFailed(VantaAdsInitializationError error,
                                 const std::string& message) override;
 
-    // Banners.
+    // Banners (MyAdsManagerBanners.cpp): the standard banner, its backdrop, the rectangle.
+    void setBannerBlackScreen();
+    GameObject* bannerBackdrop() const;  // first child of the first child
     void RequestAndShowAdmobBanner(AdPosition _adPosition);
     void RequestCallAdmobBanner();
     void ShowAdmobBanner();
@@ -130,7 +128,7 @@ class MyAdsManager final : public Component,
     void hideAdaptiveBanner();
     Routine delayRquestAdaptiveOnCallBacks();
 
-    // Interstitials and the app-open ad.
+    // Interstitials (MyAdsManagerInterstitials.cpp).
     void ShowInterstitialAds();
     bool isInterstitialAdsLoaded() const;
     bool isadmobInterstitialLoaded() const;
@@ -141,11 +139,13 @@ class MyAdsManager final : public Component,
     void loadVantaInterstitial();
     Routine delayLoadVantaInterstitial(float time);
     Routine ShowVantaInterstitial();
+
+    // The app-open ad (MyAdsManagerAppOpen.cpp).
     void LoadOpenAppAd();
     void ShowOpenAppAdIfAvailable();
     bool IsOpenAppAdAvailable() const { return admobOpenAppAd != nullptr; }
 
-    // Rewarded videos and rewarded interstitials.
+    // Rewarded videos and rewarded interstitials (MyAdsManagerRewarded.cpp).
     void ShowRewardedVideo(Action rewardedFuction);
     bool IsRewardedVideoesAvailable() const;
     bool IsAdmobRewardedVideoAvailable() const;
@@ -164,7 +164,7 @@ class MyAdsManager final : public Component,
     Routine unloadRewardedInterstitialAction(float time);
     void unloadingActionsOnSKip();
 
-    // The Vanta Ads listener for loads and shows of both placements.
+    // The Vanta Ads listener for loads and shows of both placements (MyAdsManager.cpp).
     void OnVantaAdsAdLoaded(const std::string& adUnitId) override;
     void OnVantaAdsFailedToLoad(const std::string& adUnitId, VantaAdsLoadError error,
                                 const std::string& message) override;
@@ -178,14 +178,22 @@ class MyAdsManager final : public Component,
     void Describe(Reflector& r) override;
 
   private:
+    // The manager as a whole.
     static AdMobSdk* admob();
     static VantaAdsSdk* vanta();
     Routine StartUp();
     void OnAdmobInitialized();
-    Routine BuildAdmobInterstitial();
-    Routine ReloadAdmobInterstitial();
+    void RestoreTimeScale();
+    // Banners.
     void SetBackdrop(bool active);
     Routine ReloadAdmobBanner();
+    // Interstitials.
+    Routine BuildAdmobInterstitial();
+    Routine ReloadAdmobInterstitial();
+    // The app-open ad.
+    void SubscribeOpenAppAd(const std::shared_ptr<AppOpenAd>& ad);
+    Routine ReloadOpenAppAd();
+    // Rewarded videos and rewarded interstitials.
     Routine BuildAdmobRewardedVideo();
     Routine ReplaceAdmobRewardedVideo(float time);
     Routine AdmobRewardedVideoClosed();
@@ -196,9 +204,6 @@ class MyAdsManager final : public Component,
     Routine RewardedInterstitialSkipped(float time);
     void OnRewardedInterstitialFailedToPresent();
     Routine SkipAfterFailedPresentation(Action skip);
-    void SubscribeOpenAppAd(const std::shared_ptr<AppOpenAd>& ad);
-    Routine ReloadOpenAppAd();
-    void RestoreTimeScale();
 
     // Completions the SDKs hold on to check this before touching the manager.
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
@@ -206,9 +211,8 @@ class MyAdsManager final : public Component,
     std::weak_ptr<RewardedInterstitialAd> subscribedRewardedInterstitial_;
     std::weak_ptr<AppOpenAd> subscribedOpenAppAd_;
     float timeScaleBeforeVantaShow_ = 1;
-    bool vantaVideoOnScreen_ = false;
-    bool offlineAtLaunch_ =
-        false;  // InitializeAds found no connection  // between its show start and its completion
+    bool vantaVideoOnScreen_ = false;  // between its show start and its completion
+    bool offlineAtLaunch_ = false;     // InitializeAds found no connection
 };
 
 }  // namespace velora
