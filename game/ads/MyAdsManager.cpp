@@ -175,7 +175,21 @@ void MyAdsManager::OnInitializationFailed(VantaAdsInitializationError error,
     Debug::Log("Vanta Ads Initialization Failed: " + std::string(NameOf(error)) + " - " + message);
 }
 
-// ---- the Vanta Ads listener ---------------------------------------------------------------
+// ---- the Vanta Ads placements and their listener ------------------------------------------
+
+// Vanta Ads is started only on the top tier, so below it neither placement loads.
+void MyAdsManager::LoadVantaPlacement(const std::string& adUnitId) {
+    if (!AdsForAboveThree) return;
+    if (VantaAdsSdk* sdk = vanta()) sdk->Load(adUnitId, this);
+}
+
+// The id is copied: the routine outlives the call that starts it.
+Routine MyAdsManager::ShowVantaPlacement(std::string adUnitId) {
+    HideAdmobBanner();
+    co_await constantDelay_Zero_Two;
+    timeScaleBeforeVantaShow_ = Time::timeScale;
+    if (VantaAdsSdk* sdk = vanta()) sdk->Show(adUnitId, this);
+}
 
 void MyAdsManager::OnVantaAdsAdLoaded(const std::string& adUnitId) {
     if (adUnitId == vantaInterstitalId) vantaInterstitialLoadCount = 0;

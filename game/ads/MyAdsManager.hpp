@@ -183,6 +183,9 @@ class MyAdsManager final : public Component,
     static VantaAdsSdk* vanta();
     Routine StartUp();
     void OnAdmobInitialized();
+    // The Vanta Ads placements (MyAdsManager.cpp), shared by interstitials and rewarded videos.
+    void LoadVantaPlacement(const std::string& adUnitId);
+    Routine ShowVantaPlacement(std::string adUnitId);
     void RestoreTimeScale();
     // Banners.
     void SetBackdrop(bool active);

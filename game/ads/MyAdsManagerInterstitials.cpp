@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Interstitials from AdMob and Vanta Ads, served by the network the priority prefers.
-#include "engine/core/Time.hpp"
 #include "engine/services/AdMobSdk.hpp"
-#include "engine/services/VantaAdsSdk.hpp"
 #include "game/ads/MyAdsManager.hpp"
 
 namespace velora {
@@ -74,8 +72,7 @@ Routine MyAdsManager::DelayRequestAdmobInterstitial(float time) {
 }
 
 void MyAdsManager::loadVantaInterstitial() {
-    if (!AdsForAboveThree) return;
-    if (VantaAdsSdk* sdk = vanta()) sdk->Load(vantaInterstitalId, this);
+    LoadVantaPlacement(vantaInterstitalId);
 }
 
 Routine MyAdsManager::delayLoadVantaInterstitial(float time) {
@@ -84,10 +81,7 @@ Routine MyAdsManager::delayLoadVantaInterstitial(float time) {
 }
 
 Routine MyAdsManager::ShowVantaInterstitial() {
-    HideAdmobBanner();
-    co_await constantDelay_Zero_Two;
-    timeScaleBeforeVantaShow_ = Time::timeScale;
-    if (VantaAdsSdk* sdk = vanta()) sdk->Show(vantaInterstitalId, this);
+    return ShowVantaPlacement(vantaInterstitalId);
 }
 
 }  // namespace velora

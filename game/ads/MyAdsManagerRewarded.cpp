@@ -2,9 +2,7 @@
 // Rewarded videos (AdMob or Vanta Ads) on the top memory tier, and the AdMob rewarded
 // interstitial that stands in for them on the middle tier.
 #include "engine/core/Debug.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/services/AdMobSdk.hpp"
-#include "engine/services/VantaAdsSdk.hpp"
 #include "game/ads/MyAdsManager.hpp"
 
 namespace velora {
@@ -119,8 +117,7 @@ Routine MyAdsManager::ShowAdmobRewardedVideo() {
 }
 
 void MyAdsManager::loadVantaRewardedVideo() {
-    if (!AdsForAboveThree) return;
-    if (VantaAdsSdk* sdk = vanta()) sdk->Load(vantaRewardedId, this);
+    LoadVantaPlacement(vantaRewardedId);
 }
 
 Routine MyAdsManager::delayLoadVantaVideo(float time) {
@@ -129,10 +126,7 @@ Routine MyAdsManager::delayLoadVantaVideo(float time) {
 }
 
 Routine MyAdsManager::ShowVantaRewardedVideo() {
-    HideAdmobBanner();
-    co_await constantDelay_Zero_Two;
-    timeScaleBeforeVantaShow_ = Time::timeScale;
-    if (VantaAdsSdk* sdk = vanta()) sdk->Show(vantaRewardedId, this);
+    return ShowVantaPlacement(vantaRewardedId);
 }
 
 void MyAdsManager::RequestAdmobRewardedInterstitial() {
