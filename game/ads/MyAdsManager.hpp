@@ -199,7 +199,6 @@ class MyAdsManager final : public Component,
     // Rewarded videos and rewarded interstitials.
     Routine BuildAdmobRewardedVideo();
     Routine ReplaceAdmobRewardedVideo(float time);
-    Routine AdmobRewardedVideoClosed();
     Routine PresentRewardedInterstitial();
     void SubscribeRewardedInterstitial(const std::shared_ptr<RewardedInterstitialAd>& ad);
     void OnRewardedInterstitialEarned();

@@ -75,7 +75,7 @@ Routine MyAdsManager::BuildAdmobRewardedVideo() {
     video->OnUserEarnedReward.Add(
         [this](const Reward&) { StartCoroutine(delayRewardOnComplete(0.2f)); });
     video->OnAdClosed.Add([this] {
-        StartCoroutine(AdmobRewardedVideoClosed());
+        StartCoroutine(ReplaceAdmobRewardedVideo(0.2f));
         StartCoroutine(ShowBannerRountine());
     });
     video->OnAdFailedToShow.Add([this, video](const AdError&) {
@@ -89,15 +89,6 @@ Routine MyAdsManager::BuildAdmobRewardedVideo() {
 // A failed or spent video object cannot load again, so a new one replaces it.
 Routine MyAdsManager::ReplaceAdmobRewardedVideo(float time) {
     co_await WaitForSecondsRealtime(time);
-    if (admobRewardBasedVideo) {
-        admobRewardBasedVideo->Destroy();
-        admobRewardBasedVideo.reset();
-    }
-    RequestAdmobRewardedVideo();
-}
-
-Routine MyAdsManager::AdmobRewardedVideoClosed() {
-    co_await constantDelay_Zero_Two;
     if (admobRewardBasedVideo) {
         admobRewardBasedVideo->Destroy();
         admobRewardBasedVideo.reset();

@@ -116,7 +116,11 @@ TEST_F(RewardedTest, AWatchedVideoIsReplacedAndTheBannerReturns) {
         EXPECT_TRUE(ads->isBannerShowing);
         EXPECT_TRUE(ads->IsRewardedVideoesAvailable());
         if (n == AdNetwork::AdMob) {
-            EXPECT_EQ(Count("admob", "rewarded", "create"), 2);
+            ASSERT_EQ(Count("admob", "rewarded", "create"), 2);
+            EXPECT_NEAR(Calls("admob", "rewarded", "create")[1].time -
+                            FirstTime("admob", "rewarded", "closed"),
+                        0.4, 1.5 * kFrame)
+                << "the spent video goes 0.2 s after the close; its successor comes 0.2 s later";
             EXPECT_TRUE(ads->IsAdmobRewardedVideoAvailable()) << "a fresh video is loaded";
         } else {
             EXPECT_EQ(Count("vanta", "rewarded", "load"), 2);
