@@ -1,25 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An AdMob interstitial: load, show once, close. A show that cannot happen reports
-// OnAdFailedToShow rather than pretending to have closed.
-#include "engine/core/Event.hpp"
-#include "engine/services/AdMobTypes.hpp"
+// An AdMob interstitial: a loadable full-screen ad that pays nothing.
+#include "engine/services/LoadableAd.hpp"
 
 namespace velora {
 
-class InterstitialAd {
-  public:
-    virtual ~InterstitialAd() = default;
-
-    Event<> OnAdLoaded;
-    Event<const AdError&> OnAdFailedToLoad;
-    Event<> OnAdClosed;
-    Event<const AdError&> OnAdFailedToShow;
-
-    virtual void LoadAd(const AdRequest& request) = 0;
-    virtual bool IsLoaded() const = 0;
-    virtual void Show() = 0;
-    virtual void Destroy() = 0;
-};
+class InterstitialAd : public LoadableAd {};
 
 }  // namespace velora
