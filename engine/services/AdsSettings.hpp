@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflect.hpp"
 #include "engine/services/AdBehaviour.hpp"
 
 namespace velora {
@@ -34,6 +35,13 @@ struct AdMobLiveIds {
     std::string admobRewardedId;
     std::string admobRewardedInterstitalId;
     std::string admobOpenAppAdsId;
+
+    void Describe(Reflector& r) {
+        VELORA_FIELDS(r, appID, admobInterstitalId_Two, admobBannerId_Two,
+                      admobInterstitalId_Greater, admobBannerId_Greater, admobAdaptiveId,
+                      admobAdaptiveTwoGb, admobRewardedId, admobRewardedInterstitalId,
+                      admobOpenAppAdsId);
+    }
 };
 
 struct SdkStartup {

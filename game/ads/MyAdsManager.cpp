@@ -72,21 +72,21 @@ Routine MyAdsManager::StartUp() {
 void MyAdsManager::SetAdIds() {
     if (adType == AdType::LiveAds) {
         if (Device::systemMemorySize() > 2048) {
-            admobInterstitalId = admobInterstitalId_Greater;
-            admobBannerId = admobBannerId_Greater;
+            admobInterstitalId = ids.admobInterstitalId_Greater;
+            admobBannerId = ids.admobBannerId_Greater;
         } else {
-            admobInterstitalId = admobInterstitalId_Two;
-            admobBannerId = admobBannerId_Two;
-            admobAdaptiveId = admobAdaptiveTwoGb;
+            admobInterstitalId = ids.admobInterstitalId_Two;
+            admobBannerId = ids.admobBannerId_Two;
+            ids.admobAdaptiveId = ids.admobAdaptiveTwoGb;
         }
     } else if (adType == AdType::TestAds) {
-        appID = testIds.appId;
+        ids.appID = testIds.appId;
         admobInterstitalId = testIds.interstitial;
         admobBannerId = testIds.banner;
-        admobRewardedId = testIds.rewarded;
-        admobAdaptiveId = testIds.rectangleBanner;
-        admobOpenAppAdsId = testIds.appOpen;
-        admobRewardedInterstitalId = testIds.rewardedInterstitial;
+        ids.admobRewardedId = testIds.rewarded;
+        ids.admobAdaptiveId = testIds.rectangleBanner;
+        ids.admobOpenAppAdsId = testIds.appOpen;
+        ids.admobRewardedInterstitalId = testIds.rewardedInterstitial;
     }
 }
 
@@ -263,20 +263,18 @@ void MyAdsManager::Describe(Reflector& r) {
                [] { return static_cast<bool>(onRewardedInterstitialSkipAction); });
     r.Computed("instance", [] { return instance; });
     VELORA_FIELDS(r, AdsForTwoGB, AdsForThreeGB, AdsForAboveThree, adType, adPriority,
-                  bannerPosition, TestAppId, appID, admobInterstitalId, admobBannerId,
-                  admobRewardedId, admobRewardedInterstitalId);
+                  bannerPosition, TestAppId, admobInterstitalId, admobBannerId);
+    r.Flatten(ids);
     r.Computed("admobInterstitial", [this] { return admobInterstitial != nullptr; });
     r.Computed("admobBannerView", [this] { return admobBannerView != nullptr; });
     r.Computed("admobRewardBasedVideo", [this] { return admobRewardBasedVideo != nullptr; });
     r.Computed("rewardedInterstitialAd", [this] { return rewardedInterstitialAd != nullptr; });
     r.Computed("admobOpenAppAd", [this] { return admobOpenAppAd != nullptr; });
-    VELORA_FIELDS(r, admobInterstitalId_Two, admobBannerId_Two, admobInterstitalId_Greater,
-                  admobBannerId_Greater, isAdmobInitialized, admobAdaptiveId, admobAdaptiveTwoGb,
-                  adaptiveBannerPosition, _BannerType);
+    VELORA_FIELDS(r, isAdmobInitialized, adaptiveBannerPosition, _BannerType);
     r.Computed("adaptiveBannerView", [this] { return adaptiveBannerView != nullptr; });
-    VELORA_FIELDS(r, admobOpenAppAdsId, appOpenOrientation, vantaId, vantaInterstitalId,
-                  vantaRewardedId, isRewardedInterstitialShown, isShowBannerAfterCallBack,
-                  isBannerShowing, isAdaptiveBannerShowing, isShowingAd);
+    VELORA_FIELDS(r, appOpenOrientation, vantaId, vantaInterstitalId, vantaRewardedId,
+                  isRewardedInterstitialShown, isShowBannerAfterCallBack, isBannerShowing,
+                  isAdaptiveBannerShowing, isShowingAd);
     r.Computed("constantDelay_Zero_Two", [this] { return constantDelay_Zero_Two.waitTime; });
     r.Computed("adsDelay_Zero_Six", [this] { return adsDelay_Zero_Six.waitTime; });
     VELORA_FIELDS(r, bannerRecheckCounter, interRecheckCounter, admobVedioCheckCount,

@@ -18,7 +18,7 @@ void MyAdsManager::LoadOpenAppAd() {
     if (!AppOpenAllowed()) return;
     AdMobSdk* sdk = admob();
     if (!sdk) return;
-    sdk->LoadAppOpenAd(admobOpenAppAdsId, appOpenOrientation, AdRequest{},
+    sdk->LoadAppOpenAd(ids.admobOpenAppAdsId, appOpenOrientation, AdRequest{},
                        [this, life = std::weak_ptr<char>(alive_)](std::shared_ptr<AppOpenAd> ad,
                                                                   const AdError* error) {
                            if (life.expired() || error) return;  // a failed load is not retried

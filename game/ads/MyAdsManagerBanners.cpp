@@ -103,7 +103,7 @@ void MyAdsManager::RequestAdaptiveBanner() {
     if (!sdk) return;
     const AdSize size =
         _BannerType == adaptiveBanner::Banner ? AdSize::Banner() : AdSize::MediumRectangle();
-    adaptiveBannerView = sdk->CreateBannerView(admobAdaptiveId, size, adaptiveBannerPosition);
+    adaptiveBannerView = sdk->CreateBannerView(ids.admobAdaptiveId, size, adaptiveBannerPosition);
     BannerView* view = adaptiveBannerView.get();
     view->OnAdLoaded.Add([view](const std::string&) {
         Debug::Log("HandleAdLoaded event received");

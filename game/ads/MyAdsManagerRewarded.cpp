@@ -66,7 +66,7 @@ Routine MyAdsManager::BuildAdmobRewardedVideo() {
     co_await constantDelay_Zero_Two;
     AdMobSdk* sdk = admob();
     if (admobRewardBasedVideo || !sdk) co_return;
-    admobRewardBasedVideo = sdk->CreateRewardedAd(admobRewardedId);
+    admobRewardBasedVideo = sdk->CreateRewardedAd(ids.admobRewardedId);
     RewardedAd* video = admobRewardBasedVideo.get();
     video->OnAdLoaded.Add([this] { admobVedioCheckCount = 0; });
     video->OnAdFailedToLoad.Add([this](const AdError&) {
@@ -129,7 +129,7 @@ void MyAdsManager::RequestAdmobRewardedInterstitial() {
     AdMobSdk* sdk = admob();
     if (!sdk) return;
     sdk->LoadRewardedInterstitialAd(
-        admobRewardedInterstitalId, AdRequest{},
+        ids.admobRewardedInterstitalId, AdRequest{},
         [this, life = std::weak_ptr<char>(alive_)](std::shared_ptr<RewardedInterstitialAd> ad,
                                                    const AdError* error) {
             if (life.expired() || error) return;  // a failed load is not retried

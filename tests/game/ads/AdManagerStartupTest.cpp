@@ -196,11 +196,11 @@ TEST_F(AdManagerStartupTest, LiveIdsFollowTheTwoGigabyteLine) {
         const AdMobLiveIds& live = settings.admob.liveIds;
         EXPECT_EQ(ads->admobInterstitalId, live.*c.interstitial);
         EXPECT_EQ(ads->admobBannerId, live.*c.banner);
-        EXPECT_EQ(ads->admobAdaptiveId, live.*c.rectangle);
-        EXPECT_EQ(ads->admobRewardedId, live.admobRewardedId);
-        EXPECT_EQ(ads->admobRewardedInterstitalId, live.admobRewardedInterstitalId);
-        EXPECT_EQ(ads->admobOpenAppAdsId, live.admobOpenAppAdsId);
-        EXPECT_EQ(ads->appID, live.appID);
+        EXPECT_EQ(ads->ids.admobAdaptiveId, live.*c.rectangle);
+        EXPECT_EQ(ads->ids.admobRewardedId, live.admobRewardedId);
+        EXPECT_EQ(ads->ids.admobRewardedInterstitalId, live.admobRewardedInterstitalId);
+        EXPECT_EQ(ads->ids.admobOpenAppAdsId, live.admobOpenAppAdsId);
+        EXPECT_EQ(ads->ids.appID, live.appID);
     }
 }
 
@@ -209,13 +209,13 @@ TEST_F(AdManagerStartupTest, TestAdsUseTheSampleUnitsButTheTierStillFollowsMemor
     Device::OverrideMemoryMB(1024);
     MyAdsManager* ads = Launch(12);
     const AdMobTestIds& sample = settings.admob.testIds;
-    EXPECT_EQ(ads->appID, sample.appId);
+    EXPECT_EQ(ads->ids.appID, sample.appId);
     EXPECT_EQ(ads->admobInterstitalId, sample.interstitial);
     EXPECT_EQ(ads->admobBannerId, sample.banner);
-    EXPECT_EQ(ads->admobAdaptiveId, sample.rectangleBanner);
-    EXPECT_EQ(ads->admobRewardedId, sample.rewarded);
-    EXPECT_EQ(ads->admobRewardedInterstitalId, sample.rewardedInterstitial);
-    EXPECT_EQ(ads->admobOpenAppAdsId, sample.appOpen);
+    EXPECT_EQ(ads->ids.admobAdaptiveId, sample.rectangleBanner);
+    EXPECT_EQ(ads->ids.admobRewardedId, sample.rewarded);
+    EXPECT_EQ(ads->ids.admobRewardedInterstitalId, sample.rewardedInterstitial);
+    EXPECT_EQ(ads->ids.admobOpenAppAdsId, sample.appOpen);
     EXPECT_EQ(Calls("admob", "interstitial", "create").at(0).unit, sample.interstitial);
     EXPECT_EQ(Count("admob", "rewarded", "load") + Count("admob", "app_open", "load"), 0);
 }
