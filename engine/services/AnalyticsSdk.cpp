@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/services/AnalyticsSdk.hpp"
 
-#include <httplib.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -14,19 +12,12 @@
 namespace velora {
 
 namespace {
-// Runs on the worker thread: no engine calls here. Empty when the collector took the batch.
-std::string Post(httplib::Client& client, const HttpAddress& address, const std::string& body,
-                 float timeoutSeconds) {
-    const auto whole = static_cast<time_t>(timeoutSeconds);
-    const auto micros = static_cast<time_t>((timeoutSeconds - static_cast<float>(whole)) * 1e6f);
-    client.set_connection_timeout(whole, micros);
-    client.set_read_timeout(whole, micros);
-    client.set_write_timeout(whole, micros);
-    client.set_follow_location(false);
-    const auto result = client.Post(address.target(), body, "application/json");
-    if (!result) return httplib::to_string(result.error());
-    if (result->status < 200 || result->status >= 300)
-        return "HTTP status " + std::to_string(result->status);
+// Off the main thread on the desktop: no engine calls here. Empty when the collector took the
+// batch.
+std::string Problem(const HttpAnswer& answer) {
+    if (!answer.error.empty()) return answer.error;
+    if (answer.status < 200 || answer.status >= 300)
+        return "HTTP status " + std::to_string(answer.status);
     return {};
 }
 
@@ -130,15 +121,13 @@ void AnalyticsSdk::Upload() {
     for (const std::string& line : batch) body += (body.size() > 1 ? "," : "") + line;
     body += "]";
     inFlight_ = true;
-    const float timeout = settings_.collector.timeoutSeconds;
-    worker_.Submit(collector_->origin(), timeout,
-                   [this, epoch = epoch_, address = *collector_, body = std::move(body),
-                    batch = std::move(batch), timeout](httplib::Client& client) mutable {
-                       const std::string problem = Post(client, address, body, timeout);
-                       queue_.Post([this, epoch, batch = std::move(batch), problem]() mutable {
-                           Uploaded(epoch, std::move(batch), problem);
-                       });
-                   });
+    client_.PostJson(*collector_, std::move(body), settings_.collector.timeoutSeconds,
+                     [this, epoch = epoch_, batch = std::move(batch)](HttpAnswer answer) mutable {
+                         queue_.Post([this, epoch, batch = std::move(batch),
+                                      problem = Problem(answer)]() mutable {
+                             Uploaded(epoch, std::move(batch), problem);
+                         });
+                     });
 }
 
 void AnalyticsSdk::OnReset() {

@@ -3,8 +3,8 @@
 // The analytics SDK: a dependency check, a collection switch, events with one text
 // parameter and user properties. Every logged event is appended as one JSON line to the
 // data directory's analytics log and recorded for automation (kind "analytics"); with a
-// collector address, events are also posted in batches from a background thread, once the
-// player has allowed the network.
+// collector address, events are also posted in batches without blocking a frame (HttpClient), once
+// the player has allowed the network.
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/services/HttpAddress.hpp"
-#include "engine/services/HttpWorker.hpp"
+#include "engine/services/HttpClient.hpp"
 #include "engine/services/MainThreadQueue.hpp"
 #include "engine/services/ServicesSettings.hpp"
 
@@ -66,7 +66,7 @@ class AnalyticsSdk final : public System {
     bool warnedDrop_ = false;
 
     MainThreadQueue queue_;
-    HttpWorker worker_;  // last: joined before the queue goes
+    HttpClient client_;  // last: stopped before the queue goes
 };
 
 }  // namespace velora

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/services/RemoteConfigService.hpp"
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.hpp"
 #include "engine/device/Device.hpp"
+#include "engine/services/HttpQuery.hpp"
 
 namespace velora {
 
@@ -23,26 +22,16 @@ struct Fetched {
     std::string problem;  // why no document arrived
 };
 
-// The address's own path and query, then the attributes; httplib encodes values, not keys.
+// The address's own path and query, then the attributes.
 std::string Target(const HttpAddress& address, const ConfigAttributes& userAttributes,
                    const ConfigAttributes& appAttributes) {
-    httplib::Params params;
+    HttpQuery::Params params;
     const auto add = [&](const std::string& prefix, const ConfigAttributes& attributes) {
-        for (const auto& [key, value] : attributes)
-            params.emplace(httplib::detail::encode_query_param(prefix + key), value);
+        for (const auto& [key, value] : attributes) params.emplace_back(prefix + key, value);
     };
     add("user.", userAttributes);
     add("app.", appAttributes);
-    return params.empty() ? address.target()
-                          : httplib::append_query_params(address.target(), params);
-}
-
-void SetTimeouts(httplib::Client& client, float seconds) {
-    const auto whole = static_cast<time_t>(seconds);
-    const auto micros = static_cast<time_t>((seconds - static_cast<float>(whole)) * 1e6f);
-    client.set_connection_timeout(whole, micros);
-    client.set_read_timeout(whole, micros);
-    client.set_write_timeout(whole, micros);
+    return HttpQuery::Append(address.target(), params);
 }
 
 Fetched Parse(const std::string& body, int status) {
@@ -65,38 +54,17 @@ Fetched Parse(const std::string& body, int status) {
     return f;
 }
 
-// Runs on the worker thread: no engine calls here.
-Fetched Fetch(httplib::Client& client, const std::string& target, float timeoutSeconds) {
-    SetTimeouts(client, timeoutSeconds);
-    client.set_follow_location(false);
-    std::string body;
-    int status = 0;
-    bool tooLarge = false;
-    const httplib::Headers headers{{"Accept", "application/json"}};
-    const auto result = client.Get(
-        target, headers,
-        [&](const httplib::Response& r) {
-            status = r.status;
-            return r.status == 200;
-        },
-        [&](const char* data, std::size_t length) {
-            if (body.size() + length > kMaxDocumentBytes) {
-                tooLarge = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        },
-        nullptr);
+// Off the main thread on the desktop: no engine calls here.
+Fetched Read(const HttpAnswer& answer) {
     Fetched f;
-    if (tooLarge)
+    if (answer.status != 0 && answer.status != 200)
+        f.problem = "HTTP status " + std::to_string(answer.status);
+    else if (answer.tooLarge)
         f.problem = "the answer is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
-    else if (status != 0 && status != 200)
-        f.problem = "HTTP status " + std::to_string(status);
-    else if (!result)
-        f.problem = httplib::to_string(result.error());
+    else if (!answer.error.empty())
+        f.problem = answer.error;
     else
-        return Parse(body, status);
+        return Parse(answer.body, answer.status);
     return f;
 }
 }  // namespace
@@ -142,20 +110,17 @@ void RemoteConfigService::OnReset() {
 
 void RemoteConfigService::Send(std::string target) {
     ++inFlight_;
-    // The whole fetch, however slowly the answer comes, takes at most the timeout.
-    worker_.Submit(address_->origin(), timeoutSeconds_,
-                   [this, address = *address_, target = std::move(target),
-                    timeout = timeoutSeconds_](httplib::Client& client) {
-                       Fetched f = Fetch(client, target, timeout);
-                       queue_.Post([this, f = std::move(f), origin = address.Redacted()]() mutable {
-                           if (f.arrived)
-                               Apply(std::move(f.config), f.response);
-                           else
-                               Debug::LogWarning("Remote configuration fetch from " + origin +
-                                                 " got no document: " + f.problem);
-                       });
-                       --inFlight_;  // after the post, so that !busy() means the result is queued
-                   });
+    client_.GetJson(*address_, std::move(target), timeoutSeconds_, kMaxDocumentBytes,
+                    [this, origin = address_->Redacted()](HttpAnswer answer) {
+                        queue_.Post([this, f = Read(answer), origin]() mutable {
+                            if (f.arrived)
+                                Apply(std::move(f.config), f.response);
+                            else
+                                Debug::LogWarning("Remote configuration fetch from " + origin +
+                                                  " got no document: " + f.problem);
+                        });
+                        --inFlight_;  // after the post, so that !busy() means the result is queued
+                    });
 }
 
 void RemoteConfigService::Apply(Config config, const ConfigResponse& response) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The remote configuration service: fetches a JSON object of boolean switches from the
-// configured http(s) address on a background thread. FetchCompleted is raised on the main
-// thread, in a later frame, only when a document arrived; with no address, no answer or a
-// bad answer nothing is raised and the last configuration stays. Only booleans are kept:
-// the document is data, never code.
+// configured http(s) address without blocking a frame (HttpClient). FetchCompleted is raised on the
+// main thread, in a later frame, only when a document arrived; with no address, no answer or a bad
+// answer nothing is raised and the last configuration stays. Only booleans are kept: the document
+// is data, never code.
 #include <atomic>
 #include <map>
 #include <optional>
@@ -16,7 +16,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/services/HttpAddress.hpp"
-#include "engine/services/HttpWorker.hpp"
+#include "engine/services/HttpClient.hpp"
 #include "engine/services/MainThreadQueue.hpp"
 #include "engine/services/ServicesSettings.hpp"
 
@@ -66,7 +66,7 @@ class RemoteConfigService final : public System {
     std::optional<std::string> heldBack_;  // the request target
     std::atomic<int> inFlight_{0};
     MainThreadQueue queue_;
-    HttpWorker worker_;  // last: joined before the queue goes
+    HttpClient client_;  // last: stopped before the queue goes
 };
 
 }  // namespace velora
