@@ -26,7 +26,7 @@ class Device {
     static NetworkReachability internetReachability();
     static void OverrideOnline(std::optional<bool> online);
     // Without an override, reachability is a real TCP check of these "host:port" entries,
-    // made once the player has allowed the network.
+    // made once the player has allowed the network (in a browser, navigator.onLine).
     static void SetReachabilityHosts(std::vector<std::string> hostPorts);
     // Nothing uses the network before the player agrees to it: until then the reachability
     // check does not run (no connection is reported) and the services hold their requests.
@@ -50,8 +50,8 @@ class Device {
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
 
-    // Opens http and https addresses only, with xdg-open and no shell; headless runs
-    // only record them (kind "urls").
+    // Opens http and https addresses only, with xdg-open and no shell (in a browser, in a new
+    // tab); headless runs only record them (kind "urls").
     static bool OpenURL(std::string_view url);
     static void SetLaunchUrls(bool launch);
 
