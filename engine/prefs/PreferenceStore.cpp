@@ -19,6 +19,10 @@
 #include "engine/prefs/SqliteMemory.hpp"
 #include "engine/prefs/WalCheck.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/prefs/BrowserStorage.hpp"
+#endif
+
 namespace velora {
 
 namespace fs = std::filesystem;
@@ -107,12 +111,30 @@ int CheckIntegrity(sqlite3* db) {
     return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
+// Emscripten's file system cannot share the memory a write-ahead log's index needs. There a
+// rollback journal, gone again once each write commits, leaves only the database file to copy
+// to the browser's storage.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+#endif
+
 // SQLite keeps the old journal mode, without an error, where it cannot create the log file.
-int EnableWal(sqlite3* db) {
+int SetJournalMode(sqlite3* db) {
     std::string mode;
-    const int rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+    const int rc = QueryText(db, kJournalPragma, &mode);
     if (rc != SQLITE_OK) return rc;
-    return mode == "wal" ? SQLITE_OK : SQLITE_CANTOPEN;
+    return mode == kJournalMode ? SQLITE_OK : SQLITE_CANTOPEN;
+}
+
+// In a browser a committed write is in memory until the folder is copied to IndexedDB.
+void Persist([[maybe_unused]] const fs::path& path) {
+#ifdef __EMSCRIPTEN__
+    if (!path.empty()) BrowserStorage::Persist();
+#endif
 }
 
 int CreateSchema(sqlite3* db) {
@@ -277,7 +299,7 @@ int PreferenceStore::Impl::Setup(bool onDisk) {
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     int rc = CheckIntegrity(handle);
     if (rc == SQLITE_OK && sqlite3_db_readonly(handle, "main") == 1) rc = SQLITE_READONLY;
-    if (rc == SQLITE_OK && onDisk) rc = EnableWal(handle);
+    if (rc == SQLITE_OK && onDisk) rc = SetJournalMode(handle);
     if (rc == SQLITE_OK) rc = CreateSchema(handle);
     if (rc == SQLITE_OK) rc = LoadMirror(handle, &mirror);
     if (rc == SQLITE_OK) rc = PrepareWrites();
@@ -356,7 +378,10 @@ bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what, std
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            Persist(impl_->path);
+            return true;
+        }
         impl_->lastError = Describe(impl_->db.get(), rc);
     }
     ++impl_->failedWrites;
@@ -413,8 +438,11 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     // With synchronous=NORMAL a checkpoint syncs the log before copying and the file after.
-    return sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                     nullptr) == SQLITE_OK;
+    const bool saved =
+        sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                  nullptr) == SQLITE_OK;
+    Persist(impl_->path);
+    return saved;
 }
 
 std::uint64_t PreferenceStore::failedWrites() const {

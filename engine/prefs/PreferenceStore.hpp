@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-value preference store: one SQLite file, every write committed at once (WAL,
-// synchronous=NORMAL) so a crash loses nothing, every read served from an in-memory mirror.
+// synchronous=NORMAL) so a crash loses nothing, every read served from an in-memory mirror. In a
+// browser the journal is a rollback one and each commit is copied on to IndexedDB
+// (BrowserStorage).
 // Not thread-safe: the game uses it from the main thread.
 #include <cstdint>
 #include <filesystem>
