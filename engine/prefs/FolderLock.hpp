@@ -20,7 +20,7 @@ class FolderLock {
 
   private:
     explicit FolderLock(int fd) : fd_(fd) {}
-    int fd_;
+    [[maybe_unused]] int fd_;  // -1 in a browser, where the tab's Web Lock is the lock
 };
 
 }  // namespace velora
