@@ -3,6 +3,7 @@
 // IndexedDB at /data and loads it. Afterwards copies /data back to IndexedDB whenever the game
 // asks (after each committed write) and when the page is hidden, one copy at a time.
 (function () {
+  if (Module["veloraStorage"]) return;  // linked twice: the first copy does it all
   var storage = {
     owned: false,  // this tab holds the profile's lock (or the browser has no Web Locks)
     kept: false,   // /data was loaded from IndexedDB, so copying back loses nothing
