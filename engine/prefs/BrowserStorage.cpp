@@ -10,7 +10,8 @@
 namespace velora {
 
 namespace {
-// Both go to BrowserStorage.js; without it nothing is kept.
+// Both go to BrowserStorage.js (quoted names, which a minifier keeps); without it nothing is
+// kept.
 EM_JS(int, velora_storage_sync, (),
       { return Module.veloraStorage && Module.veloraStorage.sync() ? 1 : 0; });
 

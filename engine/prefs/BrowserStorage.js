@@ -4,14 +4,15 @@
 // asks (after each committed write) and when the page is hidden, one copy at a time.
 (function () {
   if (Module["veloraStorage"]) return;  // linked twice: the first copy does it all
+  // Quoted where C++ reads them (BrowserStorage.cpp), so a minifier keeps the names.
   var storage = {
-    owned: false,  // this tab holds the profile's lock (or the browser has no Web Locks)
-    kept: false,   // /data was loaded from IndexedDB, so copying back loses nothing
+    "owned": false,  // this tab holds the profile's lock (or the browser has no Web Locks)
+    kept: false,     // /data was loaded from IndexedDB, so copying back loses nothing
     syncing: false,
     again: false,
     // False when nothing is kept from this tab.
-    sync: function () {
-      if (!storage.owned || !storage.kept) return false;
+    "sync": function () {
+      if (!storage["owned"] || !storage.kept) return false;
       if (storage.syncing) {
         storage.again = true;
         return true;
@@ -25,7 +26,7 @@
         }
         if (storage.again) {
           storage.again = false;
-          storage.sync();
+          storage["sync"]();
         }
       });
       return true;
@@ -36,11 +37,11 @@
   // The lock is held until the tab closes: the callback's promise never settles.
   function claim(then) {
     if (typeof navigator == "undefined" || !navigator.locks) {
-      storage.owned = true;
+      storage["owned"] = true;
       return then();
     }
     navigator.locks.request("velora-profile", {ifAvailable: true}, function (lock) {
-      storage.owned = lock !== null;
+      storage["owned"] = lock !== null;
       then();
       if (lock) return new Promise(function () {});
     });
@@ -65,8 +66,8 @@
 
   if (typeof document != "undefined") {
     document.addEventListener("visibilitychange", function () {
-      if (document.visibilityState == "hidden") storage.sync();
+      if (document.visibilityState == "hidden") storage["sync"]();
     });
-    window.addEventListener("pagehide", function () { storage.sync(); });
+    window.addEventListener("pagehide", function () { storage["sync"](); });
   }
 })();
