@@ -56,6 +56,15 @@ HttpAnswer Post(httplib::Client& client, const HttpAddress& address, const std::
 }
 }  // namespace
 
+// cpp-httplib encodes the values it appends, not the keys.
+std::string HttpClient::WithQuery(const std::string& target, const Params& params) {
+    if (params.empty()) return target;
+    httplib::Params encoded;
+    for (const auto& [key, value] : params)
+        encoded.emplace(httplib::detail::encode_query_param(key), value);
+    return httplib::append_query_params(target, encoded);
+}
+
 struct HttpClient::Impl {
     HttpWorker worker;
 };

@@ -7,6 +7,7 @@
 // and every request has a deadline for the whole exchange.
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,12 @@ struct HttpAnswer {
 class HttpClient {
   public:
     using Done = std::function<void(HttpAnswer)>;
+    using Params = std::multimap<std::string, std::string>;
+
+    // `target` with the pairs after its own query, in key order, each key and value
+    // percent-encoded by the platform's encoder (cpp-httplib's, the page's
+    // encodeURIComponent), which keep the same characters.
+    static std::string WithQuery(const std::string& target, const Params& params);
 
     HttpClient();
     HttpClient(const HttpClient&) = delete;

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <string>
 
 #include "engine/services/HttpClient.hpp"
 
@@ -143,6 +144,16 @@ struct Queue {
                           timeoutMs, entry.buffer.data(), static_cast<int>(entry.buffer.size()));
     }
 };
+// The page's encodeURIComponent; its output is ASCII, at most three bytes an input byte.
+EM_JS(void, velora_uri_encode, (const char* text, char* out, int capacity),
+      { stringToUTF8(encodeURIComponent(UTF8ToString(text)), out, capacity); });
+
+std::string UriEncode(const std::string& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    velora_uri_encode(text.c_str(), out.data(), static_cast<int>(out.size()));
+    out.resize(std::char_traits<char>::length(out.c_str()));
+    return out;
+}
 }  // namespace
 
 struct HttpClient::Impl {
@@ -164,6 +175,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velora_http_finished(int id, int status, in
     entry.queue->running = 0;
     entry.queue->StartNext();
     entry.done(std::move(answer));
+}
+
+std::string HttpClient::WithQuery(const std::string& target, const Params& params) {
+    std::string out = target;
+    char separator = target.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [key, value] : params) {
+        out += separator + UriEncode(key) + "=" + UriEncode(value);
+        separator = '&';
+    }
+    return out;
 }
 
 HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}

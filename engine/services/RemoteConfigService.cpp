@@ -5,7 +5,6 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/device/Device.hpp"
-#include "engine/services/HttpQuery.hpp"
 
 namespace velora {
 
@@ -25,13 +24,13 @@ struct Fetched {
 // The address's own path and query, then the attributes.
 std::string Target(const HttpAddress& address, const ConfigAttributes& userAttributes,
                    const ConfigAttributes& appAttributes) {
-    HttpQuery::Params params;
+    HttpClient::Params params;
     const auto add = [&](const std::string& prefix, const ConfigAttributes& attributes) {
-        for (const auto& [key, value] : attributes) params.emplace_back(prefix + key, value);
+        for (const auto& [key, value] : attributes) params.emplace(prefix + key, value);
     };
     add("user.", userAttributes);
     add("app.", appAttributes);
-    return HttpQuery::Append(address.target(), params);
+    return HttpClient::WithQuery(address.target(), params);
 }
 
 Fetched Parse(const std::string& body, int status) {
