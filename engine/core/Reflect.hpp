@@ -139,6 +139,7 @@ class Reflector {
         Component* owner = owner_;
         AddMethod(name, sizeof...(A),
                   [owner, fn](const std::vector<Value>& args, Value& result, std::string& error) {
+                      (void)owner;  // only a routine method uses it
                       std::tuple<A...> values;
                       bool ok = true;
                       std::size_t i = 0;

@@ -9,15 +9,16 @@
 //       co_await WaitUntil([this] { return ready; });
 //       co_await Other();                       // a nested routine runs to completion first
 //   }
-#include <coroutine>
 #include <functional>
+
+#include "engine/core/Compat.hpp"
 
 namespace velora {
 
 class Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = compat::coroutine_handle<promise_type>;
 
     enum class Wait { None, GameTime, RealTime, Frame, Until };
 
@@ -29,8 +30,8 @@ class Routine {
         Handle child;  // nested routine being awaited, owned here
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() noexcept;
         // Frames come from a pool of reused blocks: routines start at every pickup of a ride.

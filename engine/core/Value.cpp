@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/core/Value.hpp"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "engine/core/Compat.hpp"
 
 namespace velora {
 
 double Value::Shortest(float f) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-    *r.ptr = 0;
+    *compat::ShortestText(buf, buf + sizeof buf - 1, f) = 0;
     return std::strtod(buf, nullptr);
 }
 

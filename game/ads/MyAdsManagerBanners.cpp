@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The standard banner with its backdrop, and the rectangle banner.
-#include <charconv>
 
+#include "engine/core/Compat.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Format.hpp"
 #include "engine/core/GameObject.hpp"
@@ -15,8 +15,7 @@ namespace {
 // A pixel size as the log shows it: "656", or "131.25".
 std::string PixelText(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, compat::ShortestText(buffer, buffer + sizeof buffer, value));
 }
 
 // The standard banner and its backdrop need the banner switch on and ads not hidden; with

@@ -68,7 +68,9 @@ void KeyBindingsPanel::Catch() {
     opener_.clear();
     for (const std::string& key : pressed) {
         Input::Consume(key);
-        if (!KeyBindings::Bindable(key) || std::ranges::find(opener, key) != opener.end()) continue;
+        if (!KeyBindings::Bindable(key) ||
+            std::find(opener.begin(), opener.end(), key) != opener.end())
+            continue;
         KeyBindings::Rebind(rows[static_cast<std::size_t>(waiting)].action, key);
         Click();
         waiting = -1;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/menu/SoundsManager.hpp"
 
-#include <charconv>
-
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioTween.hpp"
+#include "engine/core/Compat.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
@@ -21,7 +20,7 @@ constexpr float kSilence = -80;
 // The shortest text that reads back as the same float ("1", "0.5").
 std::string Shortest(float value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    char* end = compat::ShortestText(text, text + sizeof text, value);
     return std::string(text, end);
 }
 }  // namespace
