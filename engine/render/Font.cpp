@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/Font.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
@@ -39,6 +41,9 @@ std::string Font::FindSystemFont(bool bold) {
     // font list costs more than the rest of opening the window's UI.
     const std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                     : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#ifdef __EMSCRIPTEN__
+    return debian;  // the page's data package puts the font there; a browser has no fontconfig
+#else
     if (std::filesystem::exists(debian)) return debian;
     std::string found;
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
@@ -57,6 +62,7 @@ std::string Font::FindSystemFont(bool bold) {
         FcConfigDestroy(config);
     }
     return found.empty() ? debian : found;
+#endif
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {

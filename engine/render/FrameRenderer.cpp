@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/FrameRenderer.hpp"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/device/Device.hpp"
 #include "engine/graphics/Camera.hpp"
 #include "engine/graphics/ParticleSystem.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/ParticleSimulation.hpp"
 #include "engine/render/RenderTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
@@ -41,6 +41,7 @@ FrameRenderer::~FrameRenderer() {
 }
 
 std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string* error) {
+#ifndef __EMSCRIPTEN__  // a browser's context is WebGL 2 or none at all
     if (epoxy_gl_version() < 33) {
         if (error)
             *error = "OpenGL 3.3 is needed; the context offers " +
@@ -48,6 +49,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(std::string* error) {
                      std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     std::unique_ptr<FrameRenderer> r(new FrameRenderer());
     r->textures_ = std::make_unique<TextureCache>();
     r->scene_ = std::make_unique<SceneRenderer>(*r->textures_);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/MeshCache.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/graphics/Mesh.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/Shaders.hpp"
 
 namespace velora {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/QuadBatch.hpp"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
+
+#include "engine/render/Gl.hpp"
 
 namespace velora {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/RenderTarget.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.hpp"
 
 namespace velora {
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/SceneRenderer.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +16,7 @@
 #include "engine/graphics/RenderSettings.hpp"
 #include "engine/graphics/SpriteRenderer.hpp"
 #include "engine/render/Frustum.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/LightSelection.hpp"
 #include "engine/render/Shaders.hpp"
 #include "engine/render/TextureCache.hpp"

@@ -2,8 +2,11 @@
 #include "engine/render/SdlHost.hpp"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +19,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/device/Device.hpp"
 #include "engine/graphics/Screen.hpp"
+#include "engine/render/CanvasSize.hpp"
 #include "engine/render/FrameRenderer.hpp"
 #include "engine/render/VirtualGamepad.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -82,6 +86,21 @@ std::string LayoutLabel(std::string_view positionName) {
     const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(code));
     return name ? name : "";
 }
+
+#ifdef __EMSCRIPTEN__
+// SDL's canvas on the page; the host sizes its drawing buffer itself (SdlHost::PumpEvents).
+constexpr const char* kCanvas = "#canvas";
+#endif
+
+// The size drawn into, in pixels.
+void DrawableSize(SDL_Window* window, int& w, int& h) {
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+#else
+    SDL_GL_GetDrawableSize(window, &w, &h);
+#endif
+}
 }  // namespace
 
 struct SdlHost::Impl {
@@ -122,9 +141,37 @@ struct SdlHost::Impl {
     }
     void UpdateScreenSize() {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
+        DrawableSize(window, w, h);
         Screen::SetSize(w, h);
     }
+    // A pointer's place from the window's units to the pixels drawn into (the same on the
+    // desktop; the page's canvas has its own pixel count).
+    Vector2 Pixel(Sint32 x, Sint32 y) const {
+#ifdef __EMSCRIPTEN__
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        return {static_cast<float>(x) * static_cast<float>(Screen::width()) /
+                    static_cast<float>(std::max(ww, 1)),
+                static_cast<float>(y) * static_cast<float>(Screen::height()) /
+                    static_cast<float>(std::max(wh, 1))};
+#else
+        return {static_cast<float>(x), static_cast<float>(y)};
+#endif
+    }
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page's size; true when its drawing buffer changed.
+    bool FollowPage() {
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+        const CanvasSize want =
+            CanvasSize::ForPage(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
+        CanvasSize have;
+        emscripten_get_canvas_element_size(kCanvas, &have.width, &have.height);
+        if (have == want) return false;
+        emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
+        return true;
+    }
+#endif
     // A resize by the player; the full-screen size is not the window's own.
     void Resized() {
         UpdateScreenSize();
@@ -186,8 +233,10 @@ namespace {
 // glibc would give the heap's top back each time (and map large blocks afresh), and every page
 // would fault in again: a fifth of the drawing thread's time. A window's process keeps them.
 void KeepFreedHeap() {
+#ifndef __EMSCRIPTEN__  // in a browser the GPU's work is the browser's, not this heap's
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 void SetWindowIcon(SDL_Window* window, const HostOptions& options) {
@@ -232,22 +281,37 @@ std::unique_ptr<SdlHost> SdlHost::Open(const HostOptions& options, std::string* 
         if (!s.testGamepad) return fail(s.controllers ? why : "no game controller support");
     }
     KeepFreedHeap();
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0. The canvas is sized by the page, which SDL is not told of
+    // (not resizable): PumpEvents follows the page, and full screen is the page's too.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    const Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     s.window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SetWindowIcon(s.window, options);
     s.context = SDL_GL_CreateContext(s.window);
+#ifdef __EMSCRIPTEN__
+    if (!s.context) return fail(std::string("no WebGL 2 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(s.window, s.context);
+    s.FollowPage();  // the browser's animation frames pace the frames, not a swap interval
+#else
     if (!s.context) return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(s.window, s.context);
     SDL_GL_SetSwapInterval(1);
+#endif
     std::string why;
     s.renderer = FrameRenderer::Create(&why);
     if (!s.renderer) return fail(why);
@@ -312,6 +376,9 @@ void SdlHost::OnWindowChanged(std::function<void(int, int, bool)> listener) {
 bool SdlHost::PumpEvents() {
     Impl& s = *impl_;
     bool open = true;
+#ifdef __EMSCRIPTEN__
+    if (s.FollowPage()) s.UpdateScreenSize();
+#endif
     if (s.testGamepad) s.testGamepad->Poll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -343,19 +410,17 @@ bool SdlHost::PumpEvents() {
                     s.Hold(key, kKeyboard, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION:
-                Screen::SetPointerX(2.0f * static_cast<float>(e.motion.x) /
+                Screen::SetPointerX(2.0f * s.Pixel(e.motion.x, e.motion.y).x /
                                         static_cast<float>(std::max(Screen::width(), 1)) -
                                     1);
                 // Hover, and with the button held a drag (a slider follows the pointer).
-                s.pointer = Screen::WindowToCanvas(
-                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                s.pointer = Screen::WindowToCanvas(s.Pixel(e.motion.x, e.motion.y));
                 EventSystem::PointerMove(s.pointer);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT) break;
-                s.pointer = Screen::WindowToCanvas(
-                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                s.pointer = Screen::WindowToCanvas(s.Pixel(e.button.x, e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     s.pointerDown = true;
                     EventSystem::PointerDown(s.pointer);
@@ -408,13 +473,14 @@ double SdlHost::FrameDelta() {
 
 void SdlHost::Render() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    DrawableSize(impl_->window, w, h);
     impl_->renderer->DrawFrame(w, h);
 }
 
 void SdlHost::Present() {
     Impl& s = *impl_;
     SDL_GL_SwapWindow(s.window);
+#ifndef __EMSCRIPTEN__  // a browser shows the frame once its animation frame returns: never block
     // Vsync paces most displays; the cap holds the target rate where there is none (Xvfb).
     const int fps =
         Device::targetFrameRate() > 0 ? Device::targetFrameRate() : s.options.targetFrameRate;
@@ -427,6 +493,7 @@ void SdlHost::Present() {
     } else {
         s.lastPresent = now;
     }
+#endif
 }
 
 bool SdlHost::Screenshot(const std::string& file, std::string* error) {

@@ -4,6 +4,14 @@
 namespace velora::shaders {
 
 namespace {
+// GLSL 3.30 core on the desktop; GLSL ES 3.00 for WebGL 2, which has no default precision for
+// floats in fragment shaders (high everywhere, as the desktop computes).
+#ifdef __EMSCRIPTEN__
+#define VELORA_GLSL_VERSION "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+#else
+#define VELORA_GLSL_VERSION "#version 330 core\n"
+#endif
+
 // The fog the lit and the textured programs share, chosen when the program is built: none (0),
 // linear (1) or exponential (2, 3) in the depth the vertex shaders hand over.
 const char* const kFog = R"(uniform vec4 uFogColor;   // rgb
@@ -26,7 +34,7 @@ float fogVisibility(float d) {
 )";
 
 std::string Header(int fogMode) {
-    return "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+    return VELORA_GLSL_VERSION "#define FOG_MODE " + std::to_string(fogMode) + "\n";
 }
 
 // Fog goes by depth along the view, as Unity measures it: a triangle interpolates depth exactly,
@@ -44,7 +52,7 @@ float fogDepth(vec3 world) {
 // and spares the software renderer most of its per-pixel work. Local lights and projector
 // pools stay per pixel, as their pools are smaller than a road's triangles.
 std::string MeshVertex(int lights, int projectors) {
-    return "#version 330 core\n#define PER_PIXEL " + std::to_string(lights + projectors > 0) +
+    return VELORA_GLSL_VERSION "#define PER_PIXEL " + std::to_string(lights + projectors > 0) +
            "\n" + kFogDepth + R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -137,8 +145,7 @@ void main() {
 
 // The far-plane point is projective in the screen, so it is interpolated whole and divided per
 // pixel: exact, without a matrix product per pixel.
-const char* const kSkyVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+const char* const kSkyVertex = VELORA_GLSL_VERSION R"(uniform mat4 uInverseViewProjection;
 out vec4 vFar;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -147,8 +154,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec4 vFar;
+const char* const kSkyFragment = VELORA_GLSL_VERSION R"(in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
@@ -161,7 +167,7 @@ void main() {
 )";
 
 std::string QuadVertex() {
-    return std::string("#version 330 core\n") + kFogDepth +
+    return std::string(VELORA_GLSL_VERSION) + kFogDepth +
            R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL sources of the renderer's programs: 3.30 core on the desktop, ES 3.00 in a browser.
 #include <string>
 
 namespace velora::shaders {

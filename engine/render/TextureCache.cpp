@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/TextureCache.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/Gl.hpp"
 #include "engine/render/GlyphAtlas.hpp"
 #include "engine/render/SpriteLook.hpp"
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/render/UiRenderer.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +8,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Gl.hpp"
 #include "engine/render/GlyphAtlas.hpp"
 #include "engine/render/RenderTarget.hpp"
 #include "engine/render/Shaders.hpp"
