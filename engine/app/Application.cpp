@@ -14,9 +14,12 @@ bool Application::Step() {
     return !Device::quitRequested();
 }
 
+bool Application::Tick(const std::function<bool()>& stop) {
+    return !stop() && Step();
+}
+
 void Application::Run(const std::function<bool()>& stop) {
-    while (!stop()) {
-        if (!Step()) return;
+    while (Tick(stop)) {
     }
 }
 

@@ -15,6 +15,9 @@ class Application {
     // One frame: host input, the engine frame, present. False once the host asked to close
     // or the game called Quit.
     bool Step();
+    // One frame of Run: false, running none, once `stop` answers true; else Step's answer. A
+    // browser calls it once per animation frame, as it owns the loop.
+    bool Tick(const std::function<bool()>& stop);
     // Runs frames until `stop` answers true, the window closes or the game quits.
     void Run(const std::function<bool()>& stop);
     long frames() const { return frames_; }
