@@ -171,14 +171,32 @@ std::uint64_t Seed(const LaunchOptions& o) {
 }
 }  // namespace
 
-int Launch(const LaunchOptions& o) {
-    Assets::SetRoot(AssetsDirectory(o));
+struct Launcher::State {
     AdsSettings adsSettings;
     ServicesSettings servicesSettings;
+    std::unique_ptr<FolderLock> lock;
+    std::unique_ptr<PreferenceStore> store;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<SettingsFile> settings;
+    HeadlessHost headless;
+    std::unique_ptr<Host> window;
+    std::unique_ptr<Application> app;
+    std::unique_ptr<AutomationServer> server;
+    double seconds = 0;  // the run's limit of real time
+};
+
+Launcher::Launcher(LaunchOptions options) : o_(std::move(options)), s_(std::make_unique<State>()) {}
+
+Launcher::~Launcher() = default;
+
+int Launcher::Start() {
+    const LaunchOptions& o = o_;
+    State& s = *s_;
+    Assets::SetRoot(AssetsDirectory(o));
     try {
         GameContent::Load();
-        adsSettings = AdsSettings::Load();
-        servicesSettings = ServicesSettings::Load();
+        s.adsSettings = AdsSettings::Load();
+        s.servicesSettings = ServicesSettings::Load();
     } catch (const ContentError& e) {
         std::cerr << "velora: " << e.what() << '\n';
         return 2;
@@ -188,8 +206,8 @@ int Launch(const LaunchOptions& o) {
     const fs::path dataDir = DataDirectory(o);
     if (!PrepareDataDirectory(dataDir)) return 1;
     std::string error;
-    const std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, &error);
-    if (!lock) {
+    s.lock = FolderLock::Acquire(dataDir, &error);
+    if (!s.lock) {
         std::cerr << "velora: " << error << '\n';
         return 1;
     }
@@ -200,16 +218,15 @@ int Launch(const LaunchOptions& o) {
     Recorder::SetEnabled(o.automation);  // only a protocol client reads the recorded events
 
     fs::path keptAside;
-    std::unique_ptr<PreferenceStore> store =
-        PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);
-    if (!store) {
+    s.store = PreferenceStore::Open(dataDir / "profile.db", &error, &keptAside);
+    if (!s.store) {
         std::cerr << "velora: " << error << '\n';
         return 1;
     }
     if (!keptAside.empty())
         Debug::LogError("The profile could not be read; it was kept as " + keptAside.string() +
                         " and a fresh profile started");
-    PlayerPrefs::Bind(store.get());
+    PlayerPrefs::Bind(s.store.get());
     if (!CheckLevelOpen(o)) {
         PlayerPrefs::Bind(nullptr);
         return 2;
@@ -219,19 +236,18 @@ int Launch(const LaunchOptions& o) {
     Random::InitState(Seed(o));
     ApplyDeviceOptions(o);
     AudioSystem::Start(!o.headless && !o.mute);  // a sound device only for a player to hear
-    if (!o.remoteConfigUrl.empty()) servicesSettings.remoteConfig.url = o.remoteConfigUrl;
-    Services services(adsSettings, servicesSettings, dataDir);
+    if (!o.remoteConfigUrl.empty()) s.servicesSettings.remoteConfig.url = o.remoteConfigUrl;
+    s.services = std::make_unique<Services>(s.adsSettings, s.servicesSettings, dataDir);
     if (o.environment)
         PlayerPrefHandler::enviroments = static_cast<PlayerPrefHandler::env>(*o.environment - 1);
     RegisterScenes({.devSceneHandler = o.devSceneHandler, .night = o.night});
 
-    SettingsFile settings(o.dataDir);
-    HeadlessHost headless;
-    std::unique_ptr<Host> window = o.headless ? nullptr : OpenWindow(o, settings);
-    Application app(window ? *window : static_cast<Host&>(headless));
+    s.settings = std::make_unique<SettingsFile>(o.dataDir);
+    s.window = o.headless ? nullptr : OpenWindow(o, *s.settings);
+    s.app = std::make_unique<Application>(s.window ? *s.window : static_cast<Host&>(s.headless));
     // Links (privacy policy, rate us, other games) open the player's browser; a test or the
     // built-in rider only has them recorded.
-    Device::SetLaunchUrls(window && !o.automation && !o.autoplay);
+    Device::SetLaunchUrls(s.window && !o.automation && !o.autoplay);
     Screen::pointerMoved().Add([](float x) { VehicleInput::SetTilt(x); });  // mouse as tilt
 
     if (o.autoplay) {
@@ -243,34 +259,62 @@ int Launch(const LaunchOptions& o) {
     }
     SceneManager::LoadScene(0);
 
-    int code = 0;
     if (o.automation) {
-        AutomationServer server(app);
+        s.server = std::make_unique<AutomationServer>(*s.app);
+        AutomationServer& server = *s.server;
         server.AddDeviceField("audio_paused", [] { return Value(AudioListener::pause()); });
         server.AddDeviceField("master_volume", [] { return Value(AudioListener::volume()); });
-        server.Register(services.adNetwork().AdsCommand());
+        server.Register(s.services->adNetwork().AdsCommand());
         server.Register(VehicleInput::InputCommand());
-        code = server.Serve(std::cin, std::cout);
     } else {
-        const double seconds = RunLimit(o, window != nullptr);
-        app.Run([&] {
-            const bool rideDone = o.autoplay && AutoPilot::Instance && AutoPilot::Instance->done();
-            return rideDone || Time::realtimeSinceStartup >= seconds - 1e-9;
-        });
-        if (o.autoplay && AutoPilot::Instance) {
-            PrintRideResult(AutoPilot::Instance->Result(), o.json, std::cout);
-        } else {
-            Scene* s = SceneManager::GetActiveScene();
-            std::cout << "velora: ran " << app.frames() << " frames (" << Time::realtimeSinceStartup
-                      << " s); scene " << (s ? s->buildIndex : -1) << " (" << (s ? s->name : "none")
-                      << ")\n";
-        }
+        s.seconds = RunLimit(o, s.window != nullptr);
+    }
+    return 0;
+}
+
+int Launcher::Run() {
+    State& s = *s_;
+    if (s.server) return Finish(s.server->Serve(std::cin, std::cout));
+    s.app->Run([this] { return Over(); });
+    return Finish(0);
+}
+
+bool Launcher::Over() const {
+    const bool rideDone = o_.autoplay && AutoPilot::Instance && AutoPilot::Instance->done();
+    return rideDone || Time::realtimeSinceStartup >= s_->seconds - 1e-9;
+}
+
+bool Launcher::Frame() {
+    return s_->app->Tick([this] { return Over(); });
+}
+
+AutomationServer* Launcher::automation() {
+    return s_->server.get();
+}
+
+int Launcher::Finish(int code) {
+    State& s = *s_;
+    if (s.server) {
+        s.server.reset();
+    } else if (o_.autoplay && AutoPilot::Instance) {
+        PrintRideResult(AutoPilot::Instance->Result(), o_.json, std::cout);
+    } else {
+        Scene* scene = SceneManager::GetActiveScene();
+        std::cout << "velora: ran " << s.app->frames() << " frames (" << Time::realtimeSinceStartup
+                  << " s); scene " << (scene ? scene->buildIndex : -1) << " ("
+                  << (scene ? scene->name : "none") << ")\n";
     }
     PlayerPrefs::Save();
     Runtime::Reset();
     PlayerPrefs::Bind(nullptr);
     AudioSystem::Shutdown();
     return code;
+}
+
+int Launch(const LaunchOptions& options) {
+    Launcher launcher(options);
+    if (const int code = launcher.Start()) return code;
+    return launcher.Run();
 }
 
 }  // namespace velora

@@ -8,6 +8,9 @@
 #include <regex>
 
 #include "apps/velora/Launcher.hpp"
+#ifdef __EMSCRIPTEN__
+#include "apps/velora/BrowserLaunch.hpp"
+#endif
 
 namespace {
 constexpr const char* kPlayer = "Player options";
@@ -19,6 +22,16 @@ std::string OneLine(std::string text) {
         if (c == '\n') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+// How main ends with `code` before the game starts; a browser page is told as BrowserLaunch
+// says.
+int End(int code) {
+#ifdef __EMSCRIPTEN__
+    return velora::BrowserLaunch::Stop(code);
+#else
+    return code;
+#endif
 }
 
 const CLI::Validator kWindowSize(
@@ -108,7 +121,11 @@ int main(int argc, char** argv) {
         // --help and --version end parsing as "errors" that succeed.
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return cli.exit(e);
         std::cerr << "velora: " << OneLine(e.what()) << " (see velora --help)\n";
-        return EX_USAGE;
+        return End(EX_USAGE);
     }
+#ifdef __EMSCRIPTEN__
+    return velora::BrowserLaunch::Start(o);
+#else
     return velora::Launch(o);
+#endif
 }
