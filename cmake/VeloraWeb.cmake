@@ -10,14 +10,11 @@ if(NOT EXISTS ${VELORA_WEB_DEPS}/lib/pkgconfig)
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${VELORA_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${VELORA_WEB_DEPS})
-list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/web)
 
-# Emscripten's OpenAL (on Web Audio) has no pkg-config file; this one lets the audio layer
-# find it as it finds the system's on the desktop.
-set(web_pc ${CMAKE_BINARY_DIR}/pkgconfig)
-file(WRITE ${web_pc}/openal.pc
-  "Name: openal\nDescription: Emscripten's OpenAL\nVersion: 1.1\nLibs: -lopenal\nCflags:\n")
-set(ENV{PKG_CONFIG_LIBDIR} "${VELORA_WEB_DEPS}/lib/pkgconfig:${web_pc}")
+set(ENV{PKG_CONFIG_LIBDIR} ${VELORA_WEB_DEPS}/lib/pkgconfig)
+# The prefix's headers are system headers, as /usr/include's are on the desktop: their
+# warnings (glm's volatile arithmetic under clang) are not the game's.
+include_directories(SYSTEM ${VELORA_WEB_DEPS}/include)
 
 # Content errors are exceptions caught at start-up, so catching must work (Emscripten's
 # default only aborts). The coroutines are the experimental ones clang 14 warns about.

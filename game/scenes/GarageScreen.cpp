@@ -205,7 +205,7 @@ void BikeStrip(GameObject* panel, VehicleCustomizationManager* garage,
         Label(panel, "Title", "GARAGE", kTopLeft, {260, -70}, {480, 90}, 72, Palette::kAccent)
             ->gameObject());
     Text* name = Label(panel, "BikeName", "", kTopLeft, {250, -290}, {460, 70}, 46);
-    garage->vehicleChangeEvent.Add([garage, name] {
+    garage->vehicleChangeEvent.Add([name] {
         if (VehicleCustomizationManager::selectedVehicle)
             name->text = VehicleCustomizationManager::selectedVehicle->entry.vehicleName;
     });
