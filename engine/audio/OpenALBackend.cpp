@@ -63,8 +63,14 @@ struct OpenALBackend::Impl {
         alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
         // Positions come in listener space; AL looks down -z.
         alSource3f(source, AL_POSITION, v.position.x, v.position.y, -v.position.z);
-        alSourcef(source, AL_REFERENCE_DISTANCE, std::max(v.minDistance, 0.01f));
+        const float reference = std::max(v.minDistance, 0.01f);
+        alSourcef(source, AL_REFERENCE_DISTANCE, reference);
+#ifdef __EMSCRIPTEN__
+        // Web Audio's panner throws on a range of 0, which OpenAL Soft takes as it comes.
+        alSourcef(source, AL_MAX_DISTANCE, std::max(v.maxDistance, reference));
+#else
         alSourcef(source, AL_MAX_DISTANCE, std::max(v.maxDistance, v.minDistance));
+#endif
     }
 
     void Begin(const VoiceFrame& v) {
