@@ -120,6 +120,11 @@ struct SdlHost::Impl {
     Vector2 pointer{0, 0};
     Vector2 menuStick{0, 0};
     bool pointerDown = false;
+    struct Touch {
+        int pointer = 0;  // EventSystem's number for the finger
+        Vector2 at{0, 0};
+    };
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, Touch> fingers;
     Clock::time_point lastFrame{}, lastPresent{};
     bool firstFrame = true;
 
@@ -138,6 +143,37 @@ struct SdlHost::Impl {
         pad.Feed();
         if (pointerDown) EventSystem::PointerUp(pointer);
         pointerDown = false;
+        for (const auto& [id, touch] : fingers) EventSystem::PointerUp(touch.at, touch.pointer);
+        fingers.clear();
+    }
+    // The lowest number no finger down has, from 1 (0 is the mouse).
+    int FreePointer() const {
+        int pointer = EventSystem::kMouse + 1;
+        while (std::ranges::any_of(fingers,
+                                   [&](const auto& f) { return f.second.pointer == pointer; }))
+            ++pointer;
+        return pointer;
+    }
+    // SDL gives a finger's place as a fraction of the window.
+    void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        const Vector2 at = Screen::WindowToCanvas({f.x * static_cast<float>(Screen::width()),
+                                                   f.y * static_cast<float>(Screen::height())});
+        const auto id = std::make_pair(f.touchId, f.fingerId);
+        auto it = fingers.find(id);
+        if (type == SDL_FINGERDOWN) {
+            if (it == fingers.end()) it = fingers.emplace(id, Touch{FreePointer(), at}).first;
+            it->second.at = at;
+            EventSystem::PointerDown(at, it->second.pointer);
+            return;
+        }
+        if (it == fingers.end()) return;  // it touched down before the window had focus
+        it->second.at = at;
+        if (type == SDL_FINGERMOTION) {
+            EventSystem::PointerMove(at, it->second.pointer);
+        } else {
+            EventSystem::PointerUp(at, it->second.pointer);
+            fingers.erase(it);
+        }
     }
     void UpdateScreenSize() {
         int w = 0, h = 0;
@@ -410,6 +446,7 @@ bool SdlHost::PumpEvents() {
                     s.Hold(key, kKeyboard, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, fed as one below
                 Screen::SetPointerX(2.0f * s.Pixel(e.motion.x, e.motion.y).x /
                                         static_cast<float>(std::max(Screen::width(), 1)) -
                                     1);
@@ -419,7 +456,8 @@ bool SdlHost::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
                 s.pointer = Screen::WindowToCanvas(s.Pixel(e.button.x, e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     s.pointerDown = true;
@@ -428,6 +466,11 @@ bool SdlHost::PumpEvents() {
                     s.pointerDown = false;
                     EventSystem::PointerUp(s.pointer);
                 }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                s.Finger(e.tfinger, e.type);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windowed host: one SDL2 window with an OpenGL 3.3 core context (1280x720 unless told
-// otherwise, resizable, F11 for full screen). It feeds keyboard, mouse and gamepad into
-// Input and the UI (a mouse press acts as a touch), keeps Screen current (size, focus),
-// draws every frame through the FrameRenderer during the engine's render step, and paces frames
-// by vsync and the target frame rate.
+// otherwise, resizable, F11 for full screen). It feeds keyboard, mouse, fingers and gamepad into
+// Input and the UI (the mouse and each finger are pointers of their own), keeps Screen current
+// (size, focus), draws every frame through the FrameRenderer during the engine's render step, and
+// paces frames by vsync and the target frame rate.
 #include <functional>
 #include <memory>
 #include <string>

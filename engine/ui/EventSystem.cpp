@@ -2,6 +2,7 @@
 #include "engine/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
@@ -16,9 +17,9 @@ namespace velora {
 
 namespace {
 struct PointerState {
-    Selectable* pressed = nullptr;
-    Selectable* hovered = nullptr;
-    Vector2 at{0, 0};
+    std::map<int, Selectable*> pressed;  // by pointer, while it is down on a control
+    Selectable* hovered = nullptr;       // under the mouse
+    Vector2 at{0, 0};                    // the mouse
     bool inside = false;
 };
 
@@ -125,34 +126,39 @@ std::vector<Selectable*> EventSystem::Reachable(std::vector<Selectable*> control
     return controls;
 }
 
-void EventSystem::PointerDown(Vector2 p) {
+void EventSystem::PointerDown(Vector2 p, int pointer) {
     PointerState& s = Pointer();
-    s.at = p;
-    s.inside = true;
+    if (pointer == kMouse) {
+        s.at = p;
+        s.inside = true;
+    }
+    s.pressed.erase(pointer);  // a press whose release went missing is dropped, as before
     const auto canvases = CanvasesInDrawOrder();
     Selectable* top = TopControl(canvases, p);
     if (Locked(top)) top->onLockedPress.Invoke();
-    s.pressed = Live(top) ? top : nullptr;
-    if (!s.pressed) return;
-    FocusNavigator::SetFocus(s.pressed);
-    s.pressed->OnPointerDown();
-    s.pressed->OnPointerDrag(p);
+    if (!Live(top) || IsPressed(top)) return;
+    s.pressed[pointer] = top;
+    FocusNavigator::SetFocus(top);
+    top->OnPointerDown();
+    top->OnPointerDrag(p);
 }
 
-void EventSystem::PointerUp(Vector2 p) {
-    Selectable* pressed = Pointer().pressed;
-    Pointer().pressed = nullptr;
+void EventSystem::PointerUp(Vector2 p, int pointer) {
+    Selectable* pressed = EventSystem::pressed(pointer);
+    Pointer().pressed.erase(pointer);
     if (!pressed || pressed->destroyed()) return;
     pressed->OnPointerUp();
     if (Hit(p) == pressed) pressed->OnPointerClick();
 }
 
-void EventSystem::PointerMove(Vector2 p) {
+void EventSystem::PointerMove(Vector2 p, int pointer) {
     PointerState& s = Pointer();
-    s.at = p;
-    s.inside = true;
+    if (pointer == kMouse) {
+        s.at = p;
+        s.inside = true;
+    }
     FocusNavigator::PointerMoved();
-    if (s.pressed && !s.pressed->destroyed()) s.pressed->OnPointerDrag(p);
+    if (Selectable* held = pressed(pointer); held && !held->destroyed()) held->OnPointerDrag(p);
 }
 
 void EventSystem::PointerLeave() {
@@ -164,8 +170,15 @@ Selectable* EventSystem::hovered() {
     return Pointer().hovered;
 }
 
-Selectable* EventSystem::pressed() {
-    return Pointer().pressed;
+Selectable* EventSystem::pressed(int pointer) {
+    const auto& pressed = Pointer().pressed;
+    const auto it = pressed.find(pointer);
+    return it == pressed.end() ? nullptr : it->second;
+}
+
+bool EventSystem::IsPressed(const Selectable* control) {
+    return std::ranges::any_of(Pointer().pressed,
+                               [control](const auto& held) { return held.second == control; });
 }
 
 void EventSystem::RefreshHover() {

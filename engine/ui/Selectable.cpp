@@ -19,7 +19,7 @@ bool Selectable::IsInteractable() const {
 
 SelectionState Selectable::state() const {
     if (!IsInteractable()) return SelectionState::Disabled;
-    if (EventSystem::pressed() == this || FocusNavigator::pressedByKey() == this)
+    if (EventSystem::IsPressed(this) || FocusNavigator::pressedByKey() == this)
         return SelectionState::Pressed;
     if (EventSystem::hovered() == this) return SelectionState::Highlighted;
     if (FocusNavigator::focused() == this && FocusNavigator::focusVisible())

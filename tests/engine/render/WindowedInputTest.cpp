@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/vehicle/KeyBindings.hpp"
 #include "engine/vehicle/VehicleInput.hpp"
+#include "engine/vehicle/VehicleUIController.hpp"
 
 namespace velora::test {
 namespace {
@@ -56,6 +57,26 @@ class WindowedInputTest : public WindowedFixture {
         e.motion.x = x;
         e.motion.y = y;
         e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        Push(e);
+    }
+    // A finger at a fraction of the window, as SDL reports touches.
+    static void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    // The mouse press SDL makes up from a touch.
+    static void TouchEcho(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
         Push(e);
     }
     static void Axis(SDL_GameControllerAxis axis, Sint16 value) {
@@ -107,6 +128,52 @@ TEST_F(WindowedInputTest, AMouseClickPressesTheButtonUnderIt) {
     Mouse(false, kWidth * 3 / 4 + 5, kHeight / 2 + 5);
     host_->PumpEvents();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowedInputTest, EachFingerHoldsItsOwnControlAndTheMouseMadeUpFromATouchIsIgnored) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto control = [&](const char* name, float x, VehicleUIController::Role role) {
+        GameObject* o = GameObject::Create(name, canvas);
+        o->AddComponent<RectTransform>()->Place({x, 0.5f}, {0, 0}, {300, 300});
+        o->AddComponent<Image>();
+        auto* c = o->AddComponent<VehicleUIController>();
+        c->role = role;
+        return c;
+    };
+    VehicleUIController* gas = control("Gas", 0.75f, VehicleUIController::Role::Throttle);
+    VehicleUIController* right = control("Right", 0.25f, VehicleUIController::Role::Right);
+    GameObject* pause = GameObject::Create("Pause", canvas);
+    pause->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+    pause->AddComponent<Image>();
+    int clicks = 0;
+    pause->AddComponent<Button>()->onClick.Add([&] { ++clicks; });
+
+    Finger(SDL_FINGERDOWN, 7, 0.75f, 0.5f);
+    Finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f);
+    Finger(SDL_FINGERMOTION, 9, 0.27f, 0.55f);
+    TouchEcho(true, kWidth / 2, kHeight / 2);  // over the pause button: no click from it
+    TouchEcho(false, kWidth / 2, kHeight / 2);
+    host_->PumpEvents();
+    EXPECT_TRUE(gas->pressing);
+    EXPECT_TRUE(right->pressing);
+    EXPECT_EQ(clicks, 0);
+
+    Finger(SDL_FINGERUP, 7, 0.75f, 0.5f);
+    host_->PumpEvents();
+    EXPECT_FALSE(gas->pressing);
+    EXPECT_TRUE(right->pressing) << "the other finger still holds its control";
+
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // a tap on the pause button while steering
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    host_->PumpEvents();
+    EXPECT_EQ(clicks, 1);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    host_->PumpEvents();
+    EXPECT_FALSE(right->pressing) << "no finger stays down while the window is away";
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    host_->PumpEvents();
 }
 
 TEST_F(WindowedInputTest, TheMouseDragsASliderAndHoversTheControlUnderIt) {

@@ -64,5 +64,24 @@ TEST_F(PointerStateTest, APressOnALockedControlIsReportedOnceAndClicksNothing) {
     EXPECT_EQ(clicks, "");
 }
 
+// A finger taps a button while the mouse rests on another: the tap clicks, the mouse's hover
+// stays, and a finger never hovers.
+TEST_F(PointerStateTest, AFingerTapsWithoutMovingTheMousesHover) {
+    Button* play = MakeButton(canvas, "Play", {400, 400});
+    Button* quit = MakeButton(canvas, "Quit", {800, 400});
+    EventSystem::PointerMove({400, 400});
+    constexpr int kFinger = 1;
+    EventSystem::PointerDown({800, 400}, kFinger);
+    EventSystem::PointerMove({810, 410}, kFinger);
+    Frames();
+    EXPECT_EQ(quit->state(), SelectionState::Pressed);
+    EXPECT_EQ(play->state(), SelectionState::Highlighted);
+    EventSystem::PointerUp({810, 410}, kFinger);
+    Frames();
+    EXPECT_EQ(clicks, "Quit;");
+    EXPECT_EQ(quit->state(), SelectionState::Normal);
+    EXPECT_EQ(play->state(), SelectionState::Highlighted);
+}
+
 }  // namespace
 }  // namespace velora::test
