@@ -5,6 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Runtime.hpp"
@@ -146,6 +150,14 @@ bool ReadAxis(const Value& request, const char* name, float lo, float& out, std:
 void VehicleInput::SetTilt(float tilt) {
     Src().tilt = ClampSigned(tilt);
 }
+
+#ifdef __EMSCRIPTEN__
+// The page feeds the phone's tilt from its deviceorientation events (web/velora-page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void velora_set_tilt(float tilt) {
+    VehicleInput::SetTilt(tilt);
+}
+#endif
+
 void VehicleInput::SetSteeringWheel(float wheel) {
     Src().wheel = ClampSigned(wheel);
 }
