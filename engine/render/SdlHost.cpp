@@ -59,6 +59,19 @@ const char* PadButtonKey(Uint8 button) {
     }
 }
 
+// SDL also reports a touch as the mouse; a finger is fed as a pointer of its own.
+bool MadeUpFromTouch(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            return e.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
+    }
+}
+
 // The pad as last reported: stick x, triggers, and the horn and camera buttons.
 struct PadState {
     float stickX = 0, brake = 0, throttle = 0;
@@ -149,9 +162,8 @@ struct SdlHost::Impl {
     // The lowest number no finger down has, from 1 (0 is the mouse).
     int FreePointer() const {
         int pointer = EventSystem::kMouse + 1;
-        while (std::ranges::any_of(fingers,
-                                   [&](const auto& f) { return f.second.pointer == pointer; }))
-            ++pointer;
+        const auto taken = [&](const auto& f) { return f.second.pointer == pointer; };
+        while (std::any_of(fingers.begin(), fingers.end(), taken)) ++pointer;
         return pointer;
     }
     // SDL gives a finger's place as a fraction of the window.
@@ -418,6 +430,7 @@ bool SdlHost::PumpEvents() {
     if (s.testGamepad) s.testGamepad->Poll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (MadeUpFromTouch(e)) continue;  // the finger itself comes as one
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
@@ -446,7 +459,6 @@ bool SdlHost::PumpEvents() {
                     s.Hold(key, kKeyboard, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, fed as one below
                 Screen::SetPointerX(2.0f * s.Pixel(e.motion.x, e.motion.y).x /
                                         static_cast<float>(std::max(Screen::width(), 1)) -
                                     1);
@@ -456,8 +468,7 @@ bool SdlHost::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID)
-                    break;
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 s.pointer = Screen::WindowToCanvas(s.Pixel(e.button.x, e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
                     s.pointerDown = true;

@@ -177,8 +177,9 @@ Selectable* EventSystem::pressed(int pointer) {
 }
 
 bool EventSystem::IsPressed(const Selectable* control) {
-    return std::ranges::any_of(Pointer().pressed,
-                               [control](const auto& held) { return held.second == control; });
+    const auto& pressed = Pointer().pressed;
+    return std::any_of(pressed.begin(), pressed.end(),
+                       [control](const auto& held) { return held.second == control; });
 }
 
 void EventSystem::RefreshHover() {
