@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web build played in headless Chromium: a new player answers the consent dialog with a
 // real tap or click, the built-in rider rides 30 s and collects coins, the road is on screen,
-// and the coins are still in the profile when the page comes back, offline, from the
-// service worker's copy.
+// two fingers hold two riding controls at once, and the coins are still in the profile when
+// the page comes back, offline, from the service worker's copy.
 import assert from 'node:assert/strict';
+import {mkdirSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {
   advance, advanceToScene, advanceUntilActive, centreOf, fields, frames, isActive,
-  launchBrowser, lowerHalfLook, newPlayer, ok, open, prefs, serve,
+  launchBrowser, lowerHalfLook, newPlayer, ok, open, prefs, ROOT, serve,
 } from './harness.mjs';
+
+// Where the ride's screenshot is kept for a look, as the player tests keep theirs.
+const ARTIFACTS = path.join(ROOT, 'build', 'test-artifacts', 'web');
 
 const YES = 'ConsentCanvas/Dialog/YesButton';
 const DIALOG = 'ConsentCanvas/Dialog';
@@ -111,9 +116,35 @@ test('the built-in rider rides 30 s on the road and its coins outlive the page',
   assert.equal(coins, result.coinsCollected, 'the coins are in the profile as they come');
 
   const shot = await page.screenshot({encoding: 'base64'});
+  mkdirSync(ARTIFACTS, {recursive: true});
+  writeFileSync(path.join(ARTIFACTS, 'ride.png'), Buffer.from(shot, 'base64'));
   const look = await lowerHalfLook(browser, shot);
+  console.log(`ride: ${JSON.stringify(result)}; look ${JSON.stringify(look)}; in ${ARTIFACTS}`);
   assert.ok(look.deviation > 12, `the picture is not blank: ${JSON.stringify(look)}`);
   assert.ok(look.greyShare > 0.25, `the road's grey fills the lower half: ${JSON.stringify(look)}`);
+
+  // Two thumbs on the glass at once: each holds its own control, and lifting one keeps the
+  // other held.
+  const controls = 'GameplayCanvas/Controls';
+  const held = async (name) =>
+    (await fields(page, 'VehicleUIController', {path: `${controls}/${name}`})).pressing;
+  assert.ok(await isActive(page, `${controls}/Throttle`), 'the touch controls show');
+  const gas = await centreOf(page, `${controls}/Throttle`);
+  const right = await centreOf(page, `${controls}/Right`);
+  // Chromium's touch input: a touchStart adds the fingers it lists, a touchEnd lifts them.
+  const touch = await page.createCDPSession();
+  const thumbs = {gas: {...gas, id: 1}, right: {...right, id: 2}};
+  const send = (type, ...points) => touch.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+  await send('touchStart', thumbs.gas);
+  await send('touchStart', thumbs.gas, thumbs.right);
+  await frames(page, 2);
+  assert.deepEqual([await held('Throttle'), await held('Right')], [true, true], 'both held');
+  await send('touchEnd', thumbs.right);
+  await frames(page, 2);
+  assert.deepEqual([await held('Throttle'), await held('Right')], [true, false], 'right lifted');
+  await send('touchEnd', thumbs.gas);
+  await frames(page, 2);
+  assert.equal(await held('Throttle'), false);
 
   // Installed by now: with the server gone the page comes back from the service worker's copy,
   // and the profile with it. (The last test: nothing is served after this.)
