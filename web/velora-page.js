@@ -25,8 +25,9 @@
   }
 
   // Emscripten reports "Downloading data... (done/total)" while velora.data comes in.
+  let stopped = false;
   function showStatus(text) {
-    if (!text) {
+    if (!text || stopped) {
       loading.classList.add('hidden');
       return;
     }
@@ -37,7 +38,9 @@
   }
 
   let lastError = '';
+  // The game stopped: its reason stays, and no later progress brings the loading bar back.
   function showError(text) {
+    stopped = true;
     errorLine.textContent = text;
     errorLine.style.display = 'block';
     loading.classList.add('hidden');

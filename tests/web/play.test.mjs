@@ -66,6 +66,19 @@ test('the page maps the device tilt to steering by the screen orientation', asyn
   await context.close();
 });
 
+test('a game that cannot start shows why on the page', async (t) => {
+  if (needsBuild(t)) return;
+  const {context, page} = await newPlayer(browser);
+  await page.goto(`${server.url}?level=999&autoplay`, {waitUntil: 'load'});
+  // The reason at the bottom, in place of the loading bar.
+  await page.waitForFunction(() => {
+    const shows = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+    return shows('error') && !shows('loading');
+  }, {timeout: 60_000});
+  assert.match(await page.$eval('#error', (e) => e.textContent), /velora: .*--level 999/);
+  await context.close();
+});
+
 for (const input of ['touch', 'mouse']) {
   test(`a ${input} on the consent dialog's Yes button lets a new player in`, async (t) => {
     if (needsBuild(t)) return;
