@@ -95,7 +95,8 @@
     });
   }
 
-  // iOS asks for the motion sensors only from a tap, and full screen needs one everywhere.
+  // iOS (and recent Chromium) ask for the motion sensors only from a tap, and full screen
+  // needs one everywhere.
   const touchDevice = window.matchMedia('(pointer: coarse)').matches;
   const askPermission = typeof DeviceOrientationEvent !== 'undefined' &&
                         typeof DeviceOrientationEvent.requestPermission === 'function';

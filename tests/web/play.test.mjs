@@ -46,7 +46,20 @@ function needsBuild(t) {
 test('the page maps the device tilt to steering by the screen orientation', async (t) => {
   if (needsBuild(t)) return;
   const {context, page} = await newPlayer(browser);
-  await page.goto(`${server.url}?automation&offline`, {waitUntil: 'load'});
+  await context.overridePermissions(server.url, ['accelerometer', 'gyroscope']);
+  await open(page, server.url, 'automation&offline');
+  // Where the browser asks for the sensors, the page listens from the first tap on; then the
+  // device's own event reaches the game's export.
+  await page.mouse.click(5, 5);
+  const fed = await page.waitForFunction(() => {
+    const given = [];
+    const toGame = window.Module._velora_set_tilt;
+    window.Module._velora_set_tilt = (tilt) => given.push(tilt) && toGame(tilt);
+    window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', {beta: 5, gamma: -15}));
+    window.Module._velora_set_tilt = toGame;
+    return given.length && given;
+  }, {timeout: 10_000});
+  assert.deepEqual(await fed.jsonValue(), [-0.5]);
   const cases = [
     // angle, beta, gamma -> tilt (full lock at 30 degrees)
     {angle: 0, beta: 40, gamma: 15, tilt: 0.5},
