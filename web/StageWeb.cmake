@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DOUT=<folder of velora.js> -P web/StageWeb.cmake
+# cmake -DOUT=<folder of velora.js> [-DWORK=<folder for the icon painter>] -P web/StageWeb.cmake
 # Puts the page shell beside the web build's velora.js, velora.wasm and velora.data: the page,
 # its script and manifest, the service worker stamped with this build's version, and the icons
 # drawn by the game's own icon painter (tools/make_icons.cpp, built for this machine).
 cmake_minimum_required(VERSION 3.25)
 if(NOT OUT)
   message(FATAL_ERROR "StageWeb: pass -DOUT=<folder of velora.js>")
+endif()
+# The painter and its drawings stay out of the served folder.
+if(NOT WORK)
+  set(WORK ${OUT}/../web-stage)
 endif()
 get_filename_component(web ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 get_filename_component(root ${web}/.. ABSOLUTE)
@@ -28,7 +32,8 @@ configure_file(${web}/sw.js ${OUT}/sw.js @ONLY)
 
 # The icon painter is plain C++; a host compiler makes it, since the web build's own binaries
 # run only in a browser.
-set(painter ${OUT}/.velora-make-icons)
+file(MAKE_DIRECTORY ${WORK})
+set(painter ${WORK}/velora-make-icons)
 set(painter_sources ${root}/tools/make_icons.cpp ${root}/game/visuals/AppIcon.cpp)
 set(fresh TRUE)
 foreach(src ${painter_sources} ${root}/game/visuals/AppIcon.hpp)
@@ -45,7 +50,7 @@ if(NOT fresh)
     message(FATAL_ERROR "StageWeb: cannot build the icon painter")
   endif()
 endif()
-set(drawn ${OUT}/.icons)
+set(drawn ${WORK}/icons)
 execute_process(COMMAND ${painter} ${drawn} 192 512 RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "StageWeb: cannot draw the icons")
