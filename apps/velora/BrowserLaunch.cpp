@@ -24,6 +24,9 @@ void End(Launcher* launcher) {
 int BrowserLaunch::Start(LaunchOptions options) {
     if (options.dataDir.empty()) options.dataDir = kDataDir;
     if (options.assetsDir.empty()) options.assetsDir = kAssetsDir;
+    // A page driven by the protocol computes its frames back to back, none shown in real time:
+    // each is 1/60 s, so a seeded session plays out the same on every run.
+    options.fixedFrames = options.automation;
     // The browser's callbacks reach it after main has returned; End deletes it.
     auto* launcher = new Launcher(std::move(options));
     if (const int code = launcher->Start()) {

@@ -110,6 +110,7 @@ std::unique_ptr<Host> OpenWindow(const LaunchOptions& o, SettingsFile& settings)
     options.iconSize = 64;
     options.iconPixels = AppIcon::Paint(options.iconSize);
     options.testGamepad = o.testGamepad;
+    options.fixedFrames = o.fixedFrames;
     if (!o.window.empty() && !SdlHost::ParseWindowSize(o.window, options))
         std::cerr << "velora: --window wants WIDTHxHEIGHT, like 1600x900; using the default size\n";
     std::string why;

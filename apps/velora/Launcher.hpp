@@ -31,7 +31,8 @@ struct LaunchOptions {
     bool verbose = false;
     std::optional<int> environment;  // 1..4
     bool night = false;
-    std::string testGamepad;  // FIFO of the virtual gamepad's input lines
+    std::string testGamepad;   // FIFO of the virtual gamepad's input lines
+    bool fixedFrames = false;  // the window's frames advance 1/60 s each (HostOptions)
 };
 
 class AutomationServer;

@@ -18,6 +18,8 @@ struct HostOptions {
     int iconSize = 0;
     std::vector<std::uint8_t> iconPixels;
     std::string testGamepad;  // a FIFO feeding a virtual gamepad (tests only); empty: none
+    // Every frame advances exactly 1/60 s, as headless ones do, however long it took.
+    bool fixedFrames = false;
 };
 
 class Host {

@@ -518,8 +518,9 @@ bool SdlHost::PumpEvents() {
 double SdlHost::FrameDelta() {
     Impl& s = *impl_;
     const Clock::time_point now = Clock::now();
-    const double delta = s.firstFrame ? HeadlessHost::kFrame
-                                      : std::chrono::duration<double>(now - s.lastFrame).count();
+    const double delta = s.firstFrame || s.options.fixedFrames
+                             ? HeadlessHost::kFrame
+                             : std::chrono::duration<double>(now - s.lastFrame).count();
     s.firstFrame = false;
     s.lastFrame = now;
     return delta;
