@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Built by `tools/web-deps --check` (CMakeLists.txt here) against the web prefix and run under node: calls
-// into every library of the WebAssembly build once, decoding a real Ogg Vorbis music loop and a
-// WAV clip that are embedded at /sounds. Prints one line per library, exits non-zero on a fault.
-#include <CLI/CLI.hpp>
+// Built by `tools/web-deps --check` (CMakeLists.txt here) against the web prefix and run under
+// node: calls into every library of the WebAssembly build once, decoding a real Ogg Vorbis music
+// loop and a WAV clip that are embedded at /sounds. Prints one line per library, exits non-zero on
+// a fault.
 #include <SDL.h>
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 #include <ft2build.h>
+
+#include <CLI/CLI.hpp>
 #include FT_FREETYPE_H
-#include <glm/glm.hpp>
 #include <hb-ft.h>
 #include <hb.h>
-#include <nlohmann/json.hpp>
 #include <sndfile.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <stb_image_write.h>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #ifdef WEB_DEPS_URIPARSER
 #include <uriparser/Uri.h>
 #endif
@@ -71,8 +74,8 @@ void checkSqlite() {
     ok = ok && sqlite3_prepare_v2(db, "SELECT json_extract('{\"a\":41}', '$.a') + 1", -1, &stmt,
                                   nullptr) == SQLITE_OK;
     ok = ok && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 42;
-    report("SQLite", ok, fmt::format("{} threadsafe={}", sqlite3_libversion(),
-                                     sqlite3_threadsafe()));
+    report("SQLite", ok,
+           fmt::format("{} threadsafe={}", sqlite3_libversion(), sqlite3_threadsafe()));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
@@ -118,8 +121,8 @@ void checkSound(const char* path, int format) {
     sf_close(file);
     const bool ok = (info.format & SF_FORMAT_TYPEMASK) == format && frames == info.frames &&
                     frames > 0 && peak > 0.01f && peak <= 1.0f;
-    report("sndfile", ok, fmt::format("{}: {} frames at {} Hz, peak {:.2f}", path, frames,
-                                      info.samplerate, peak));
+    report("sndfile", ok,
+           fmt::format("{}: {} frames at {} Hz, peak {:.2f}", path, frames, info.samplerate, peak));
 }
 
 void checkUri() {
@@ -153,7 +156,7 @@ void checkHeaderOnly(int argc, char** argv) {
     report("stb", stbi_write_png("/tmp/pixel.png", 1, 1, 4, pixel, 4) != 0, "wrote a png");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     checkSdl();
