@@ -36,9 +36,11 @@ after(async () => {
   await server?.stop?.();
 });
 
-// No web build on this machine: say so instead of failing (tools/web-build makes one).
+// No web build on this machine: say so instead of failing (tools/web-build makes one), unless
+// the build is required (tools/web-test, CI).
 function needsBuild(t) {
   if (server.url) return false;
+  if (process.env.VELORA_WEB_REQUIRED) assert.fail(`no web build: ${server.why}`);
   t.skip(`no web build: ${server.why}`);
   return true;
 }
