@@ -10,7 +10,13 @@ namespace velora {
 
 class HttpAddress {
   public:
+    // One source a platform: uriparser on the desktop (HttpAddressUri.cpp), a parser of our
+    // own in the browser (HttpAddressWeb.cpp), held to the same table of addresses.
     static std::optional<HttpAddress> Parse(std::string_view text);
+    // What both parsers take: a registered name or IPv4 address (letters, digits, '-' and '.'
+    // only, as DNS allows), and a port of 1 to 65535.
+    static bool IsHostName(std::string_view host);
+    static std::optional<int> ParsePort(std::string_view text);
 
     const std::string& scheme() const { return scheme_; }  // "http" or "https"
     const std::string& host() const { return host_; }      // IPv6 literals keep their brackets

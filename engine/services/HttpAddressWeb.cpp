@@ -33,23 +33,9 @@ bool UriCharacters(std::string_view text) {
     return true;
 }
 
-bool HostName(std::string_view host) {
-    return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '.';
-    });
-}
-
 bool Ip6(std::string_view literal) {
     in6_addr address{};
     return inet_pton(AF_INET6, std::string(literal).c_str(), &address) == 1;
-}
-
-std::optional<int> Port(std::string_view text) {
-    int port = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
-        return std::nullopt;
-    return port;
 }
 
 // The path and query as the request line carries them; the fragment stays with the client.
@@ -91,13 +77,13 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view text) {
     } else {
         const auto colon = authority.find(':');
         a.host_ = std::string(authority.substr(0, colon));
-        if (!HostName(a.host_)) return std::nullopt;
+        if (!IsHostName(a.host_)) return std::nullopt;
         hasPort = colon != std::string_view::npos;
         if (hasPort) portText = authority.substr(colon + 1);
     }
     a.port_ = a.scheme_ == "https" ? 443 : 80;
     if (hasPort) {
-        const auto port = Port(portText);
+        const auto port = ParsePort(portText);
         if (!port) return std::nullopt;
         a.port_ = *port;
     }
@@ -106,10 +92,6 @@ std::optional<HttpAddress> HttpAddress::Parse(std::string_view text) {
     if (!target) return std::nullopt;
     a.target_ = std::move(*target);
     return a;
-}
-
-std::string HttpAddress::origin() const {
-    return scheme_ + "://" + host_ + ":" + std::to_string(port_);
 }
 
 }  // namespace velora
