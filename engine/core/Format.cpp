@@ -13,17 +13,17 @@
 namespace velora::Format {
 
 namespace {
-// One argument of a pattern; a spec after the colon ("{0:F1}") writes it as a number.
+// One argument of a pattern; a number layout after the colon ("{0:F1}") writes it as a number.
 struct Argument {
     std::string_view text;
 };
 
 // "F2" and "f2" name their digits, "0.00" shows them; anything else has none.
-int Decimals(std::string_view spec) {
-    if (spec.size() > 1 && (spec[0] == 'F' || spec[0] == 'f'))
-        return std::atoi(std::string(spec.substr(1)).c_str());
-    if (const auto dot = spec.find('.'); dot != std::string_view::npos)
-        return static_cast<int>(spec.size() - dot - 1);
+int Decimals(std::string_view layout) {
+    if (layout.size() > 1 && (layout[0] == 'F' || layout[0] == 'f'))
+        return std::atoi(std::string(layout.substr(1)).c_str());
+    if (const auto dot = layout.find('.'); dot != std::string_view::npos)
+        return static_cast<int>(layout.size() - dot - 1);
     return 0;
 }
 }  // namespace
@@ -31,18 +31,18 @@ int Decimals(std::string_view spec) {
 
 template <>
 struct fmt::formatter<velora::Format::Argument> {
-    std::string_view spec;
+    std::string_view layout;
 
     constexpr format_parse_context::iterator parse(format_parse_context& context) {
         const auto end = std::find(context.begin(), context.end(), '}');
-        spec = std::string_view(context.begin(), static_cast<std::size_t>(end - context.begin()));
+        layout = std::string_view(context.begin(), static_cast<std::size_t>(end - context.begin()));
         return end;
     }
     format_context::iterator format(const velora::Format::Argument& a,
                                     format_context& context) const {
-        if (spec.empty()) return std::copy(a.text.begin(), a.text.end(), context.out());
+        if (layout.empty()) return std::copy(a.text.begin(), a.text.end(), context.out());
         const std::string number = velora::Format::Fixed(std::atof(std::string(a.text).c_str()),
-                                                         velora::Format::Decimals(spec));
+                                                         velora::Format::Decimals(layout));
         return std::copy(number.begin(), number.end(), context.out());
     }
 };
